@@ -1,0 +1,35 @@
+#pragma once
+// Version information, connection check and download for the update check and
+// the information screen; and the version file "inf.dat" that the check
+// downloads: line 1 the newest build number, the following lines notes on it.
+// Text is code page 1250 throughout.
+
+#include <cstdint>
+#include <string>
+
+// Where the maker keeps the version file.
+inline constexpr char kVersionFileUrl[] = "https://www.zorvik.cz/download/inf.dat";
+// The local copy of the version file, in the program's directory.
+inline constexpr char kVersionFileName[] = "inf.dat";
+
+// The file version the file carries. False, with the outputs untouched, when it carries none.
+bool GetFileVersion(const std::string& fileName, uint16_t& major, uint16_t& minor,
+                    uint16_t& release, uint16_t& build);
+
+// "major.minor.release.build", or "Version information not included in this file".
+std::string FileVersionText(const std::string& fileName);
+
+// The build number, 0 to 65535; 0 when the file carries no version.
+int32_t FileBuildNumber(const std::string& fileName);
+
+// True when this computer is connected to a network beyond itself.
+bool IsOnline();
+
+// Downloads the URL into the file; true only when the whole resource arrived.
+// A failed download leaves the file as it was. Never throws.
+bool DownloadFile(const std::string& url, const std::string& fileName);
+
+// Reads a version file: number from line 1, notes from the lines after it,
+// each followed by CR LF. A missing or unreadable file raises EInOutError, a
+// first line that is not a whole number EConvertError; then neither output is set.
+void ReadVersionFile(const std::string& fileName, int32_t& number, std::string& notes);
