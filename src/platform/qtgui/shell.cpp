@@ -1,0 +1,22 @@
+#include "platform/qtgui/shell.h"
+
+#include <QDesktopServices>
+
+namespace platform {
+namespace {
+
+std::function<bool(const QUrl&)>& Handler() {
+  static std::function<bool(const QUrl&)> handler;
+  return handler;
+}
+
+}  // namespace
+
+bool OpenUrl(const QUrl& url) {
+  if (Handler()) return Handler()(url);
+  return QDesktopServices::openUrl(url);
+}
+
+void SetOpenUrlHandler(std::function<bool(const QUrl&)> handler) { Handler() = std::move(handler); }
+
+}  // namespace platform
