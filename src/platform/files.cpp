@@ -168,37 +168,50 @@ std::string FollowLinks(std::string native, const std::string& shown) {
 }
 
 // Temporary files are named ".zorvik-<hash of the target's name>-<random>.tmp":
-// short, so any legal name saves, and tied to their target, so that one left
-// by a killed save is found and removed by the next save of the same file.
+// short, so any legal name saves, and of a pattern no user file has, so that
+// one left by a killed save is found and removed by the next save in its folder.
+constexpr char kTempStart[] = ".zorvik-";
+constexpr size_t kTempHashLength = 8;
+constexpr size_t kTempRandomLength = 6;
+constexpr char kTempSuffix[] = ".tmp";
+
 std::string TempPrefix(const std::string& base) {
   uint32_t h = 2166136261u;  // FNV-1a
   for (const unsigned char c : base) h = (h ^ c) * 16777619u;
-  char hex[9];
+  char hex[kTempHashLength + 1];
   std::snprintf(hex, sizeof hex, "%08x", h);
-  return std::string(".zorvik-") + hex + "-";
+  return std::string(kTempStart) + hex + "-";
 }
 
-constexpr char kTempSuffix[] = ".tmp";
+constexpr char kTempRandomChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// Whether a name is one that TempPrefix and RandomPart make, for any target.
+bool IsTempName(std::string_view name) {
+  const size_t start = sizeof kTempStart - 1;
+  const size_t random = start + kTempHashLength + 1;
+  return name.size() == random + kTempRandomLength + sizeof kTempSuffix - 1 && name.starts_with(kTempStart) &&
+         name.ends_with(kTempSuffix) && name[random - 1] == '-' &&
+         name.substr(start, kTempHashLength).find_first_not_of("0123456789abcdef") == std::string_view::npos &&
+         name.substr(random, kTempRandomLength).find_first_not_of(kTempRandomChars) == std::string_view::npos;
+}
 
 std::string RandomPart() {
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   static std::mt19937 rng(std::random_device{}());
-  std::string out(6, 'a');
-  for (char& c : out) c = kChars[std::uniform_int_distribution<int>(0, 35)(rng)];
+  std::string out(kTempRandomLength, 'a');
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kTempRandomChars) - 2);
+  for (char& c : out) c = kTempRandomChars[pick(rng)];
   return out;
 }
 
 // A writer holds a lock on its temporary file while it lives; one that can be
-// locked belongs to a save that died and is removed.
-void RemoveLeftovers(const std::string& dir, const std::string& prefix) {
+// locked belongs to a save that died and is removed, whatever file it was
+// for: a protocol, say, is never saved under the same name again.
+void RemoveLeftovers(const std::string& dir) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return;
   while (const dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
-    if (name.size() != prefix.size() + 6 + sizeof kTempSuffix - 1 || name.compare(0, prefix.size(), prefix) != 0 ||
-        !name.ends_with(kTempSuffix)) {
-      continue;
-    }
+    if (!IsTempName(name)) continue;
     const std::string path = dir + "/" + name;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
@@ -246,8 +259,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
   if (::stat(dir_.c_str(), &dst) == 0 && (dst.st_mode & 0222) == 0) {
     throw EInOutError::FromErrno(path, EACCES);
   }
+  RemoveLeftovers(dir_);
   const std::string prefix = TempPrefix(BaseOf(target_));
-  RemoveLeftovers(dir_, prefix);
   for (int attempt = 0;; ++attempt) {
     temp_ = dir_ + "/" + prefix + RandomPart() + kTempSuffix;
     // A new file gets what the user's umask allows; a replaced file's mode is set on commit.

@@ -79,8 +79,8 @@ bool WriteFileNew(const std::string& path, const std::string& data);
 //
 // The temporary file's name is short and of our own pattern, so any legal
 // name saves; a writer keeps it open and locked until it has been renamed,
-// and a save of the same file removes only one that nobody holds locked, that
-// is one left behind by a save that was killed.
+// and a save removes from its folder only those that nobody holds locked,
+// that is those left behind by saves that were killed, of whatever file.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const std::string& path);

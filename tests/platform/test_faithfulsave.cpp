@@ -1,8 +1,8 @@
 // Saves that replace the user's file faithfully, and reads that never block:
 // links stay links, modes and umask are honoured, the temporary name is short
-// and a killed save's leftover is cleaned, a name that will not exist is never
-// replaced, FIFOs are refused at once, and the program's folder is reached by
-// its real name whatever letters it holds.
+// and a killed save's leftover is cleaned by any save in its folder, a name
+// that will not exist is never replaced, FIFOs are refused at once, and the
+// program's folder is reached by its real name whatever letters it holds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -102,7 +102,7 @@ TEST(FaithfulSave, NewFilesHonourTheUmaskAndReplacedOnesKeepTheirModeWithoutSetI
   EXPECT_EQ(st.st_uid, ::getuid());
 }
 
-TEST(FaithfulSave, AnyLegalNameSavesAndAKilledSavesLeftoverIsCleanedByTheNextSave) {
+TEST(FaithfulSave, AnyLegalNameSavesAndAKilledSavesLeftoverIsCleanedByTheNextSaveInItsFolder) {
   TempDir dir;
   const std::string longName = dir.File(std::string(251, 'n') + ".sst");  // 255 bytes
   WriteFileAtomic(longName, "first");
@@ -127,20 +127,20 @@ TEST(FaithfulSave, AnyLegalNameSavesAndAKilledSavesLeftoverIsCleanedByTheNextSav
   EXPECT_LT(leftover.size(), 32u);
   EXPECT_EQ(ReadBytes(path), "kept");
 
-  // A save of another file leaves it; the next save of that file removes it.
+  // Protocols get a new name every time, so a save of any file in the folder removes it.
   WriteFileAtomic(longName, "third");
-  EXPECT_EQ(Entries(dir.Path()).size(), 3u);
-  WriteFileAtomic(path, "saved");
   EXPECT_EQ(Entries(dir.Path()).size(), 2u);
-  EXPECT_EQ(ReadBytes(path), "saved");
+  EXPECT_EQ(ReadBytes(path), "kept");
 
-  // A save still running is no leftover: its file stays and it commits.
+  // A save still running is no leftover, whatever it saves: its file stays and it commits.
   AtomicFileWriter running(path);
   running.Write("running", 7);
   WriteFileAtomic(path, "other");
+  EXPECT_TRUE(WriteFileNew(dir.File("protokol.txt"), "p"));
+  EXPECT_EQ(Entries(dir.Path()).size(), 4u);
   running.Commit();
   EXPECT_EQ(ReadBytes(path), "running");
-  EXPECT_EQ(Entries(dir.Path()).size(), 2u);
+  EXPECT_EQ(Entries(dir.Path()).size(), 3u);
 }
 
 TEST(FaithfulSave, ANewFileNeverReplacesAnExistingOne) {
