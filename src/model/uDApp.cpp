@@ -11,9 +11,10 @@ namespace {
 
 const char kSection[] = "Nastaveni";
 const char kLanguageTable[] = "jazyk.ini";
-// A default folder whose name code page 1250 cannot hold is kept twice:
-// VAdr as the code page shows it, for every other reader of the file, and
-// this key with the exact name, its UTF-8 bytes in ASCII (%XX beyond it).
+// A default folder whose name code page 1250 cannot hold, or that is too long
+// for a read to give back whole, is kept twice: VAdr as the code page shows
+// it, for every other reader of the file, and this key with the exact name,
+// its UTF-8 bytes in ASCII (%XX beyond it), which the program reads whole.
 const char kExactFolderKey[] = "VAdrUtf8";
 
 std::string Escaped(const std::string& native) {
@@ -34,7 +35,8 @@ std::string Escaped(const std::string& native) {
 std::string Unescaped(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && platform::HexDigit(text[i + 1]) >= 0 && platform::HexDigit(text[i + 2]) >= 0) {
+    if (text[i] == '%' && i + 2 < text.size() && platform::HexDigit(text[i + 1]) >= 0 &&
+        platform::HexDigit(text[i + 2]) >= 0) {
       out += static_cast<char>(platform::HexDigit(text[i + 1]) * 16 + platform::HexDigit(text[i + 2]));
       i += 2;
     } else {
@@ -50,6 +52,11 @@ std::string Trimmed(const std::string& s) {
   return s.substr(from, s.find_last_not_of(" \t") + 1 - from);
 }
 
+// What a read gives back of a value written as this text.
+std::string AsRead(const std::string& text) {
+  return Trimmed(Trimmed(text).substr(0, platform::ProfileFile::kValueMax));
+}
+
 std::string TableOfLanguages() { return platform::ProgramDir() + kLanguageTable; }
 
 }  // namespace
@@ -62,10 +69,10 @@ void LoadSettings(const std::string& fileName) {
   Settings.VAdr = ini.ReadString(kSection, "VAdr", platform::ProgramDir() + "Testy");
   // The exact name counts while VAdr still is what it was written as; a VAdr
   // changed by hand since then wins.
-  const std::string exact = ini.ReadString(kSection, kExactFolderKey, "");
+  const std::string exact = ini.ReadWholeString(kSection, kExactFolderKey, "");
   if (!exact.empty()) {
     const std::string path = platform::PathText(Unescaped(exact));
-    if (Trimmed(platform::PlainPathText(path)) == Trimmed(Settings.VAdr)) Settings.VAdr = path;
+    if (AsRead(platform::PlainPathText(path)) == Trimmed(Settings.VAdr)) Settings.VAdr = path;
   }
   Settings.PVAdr = ini.ReadBool(kSection, "PVAdr", d.PVAdr);
   Settings.ZjistiAV = ini.ReadBool(kSection, "ZjistiAV", d.ZjistiAV);
@@ -78,11 +85,11 @@ void SaveSettings(const std::string& fileName) {
   platform::profile::Document doc = ini.ReadAll();
   const auto flag = [](bool on) { return on ? "1" : "0"; };
   doc.Set(kSection, "Protokol", flag(Settings.Protokol));
-  if (platform::BeyondCodePage(Settings.VAdr)) {
-    doc.Set(kSection, "VAdr", platform::PlainPathText(Settings.VAdr));
+  const std::string shown = platform::PlainPathText(Settings.VAdr);
+  doc.Set(kSection, "VAdr", shown);
+  if (platform::BeyondCodePage(Settings.VAdr) || shown.size() > platform::ProfileFile::kValueMax) {
     doc.Set(kSection, kExactFolderKey, Escaped(platform::NativeOfPathText(Settings.VAdr)));
   } else {
-    doc.Set(kSection, "VAdr", Settings.VAdr);
     doc.EraseKey(kSection, kExactFolderKey);
   }
   doc.Set(kSection, "PVAdr", flag(Settings.PVAdr));

@@ -32,7 +32,8 @@ void LoadSettings(const std::string& fileName);
 // is refused (platform::EIniFileException) it stays as it was. A VAdr that
 // code page 1250 cannot hold is written as the code page shows it, with
 // "?" for what it lacks, and its exact name goes beside it under "VAdrUtf8"
-// in ASCII, which LoadSettings prefers while VAdr is unchanged.
+// in ASCII, which LoadSettings reads whole and prefers while VAdr is
+// unchanged; so does a VAdr too long for a read to give back whole.
 void SaveSettings(const std::string& fileName);
 
 // The text of the key in the current language. A key that is missing or empty

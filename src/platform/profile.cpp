@@ -201,11 +201,17 @@ std::optional<size_t> Document::FindKey(const Section& s, std::string_view key) 
 }
 
 std::string Document::Value(std::string_view section, std::string_view key, std::string_view def) const {
+  std::string value = WholeValue(section, key, def);
+  if (value.size() > ProfileFile::kValueMax) value.resize(ProfileFile::kValueMax);
+  return value;
+}
+
+std::string Document::WholeValue(std::string_view section, std::string_view key, std::string_view def) const {
   std::string_view result = def;
   if (const Section* s = Find(Trim(section))) {
     if (auto i = FindKey(*s, Trim(key))) result = s->body[*i].Value();
   }
-  return std::string(result.substr(0, ProfileFile::kValueMax));
+  return std::string(result);
 }
 
 std::vector<std::string> Document::Sections() const {
@@ -489,6 +495,11 @@ Batches& Batch() {
 
 std::string ProfileFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
   return ForReading(path_)->Value(section, key, def);
+}
+
+std::string ProfileFile::ReadWholeString(const std::string& section, const std::string& key,
+                                         const std::string& def) const {
+  return ForReading(path_)->WholeValue(section, key, def);
 }
 
 bool ProfileFile::ReadBool(const std::string& section, const std::string& key, bool def) const {

@@ -41,6 +41,8 @@ class ProfileFile {
   // The key's value, at most kValueMax characters; def when the section or key
   // is missing. A key present with an empty value gives "".
   std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+  // The same without the limit, for a key of the program's own that may be longer.
+  std::string ReadWholeString(const std::string& section, const std::string& key, const std::string& def) const;
 
   // True when the value is a non-zero integer, decimal or hexadecimal after
   // "0x"/"0X"; def when the key is missing, empty or not an integer.
@@ -130,6 +132,8 @@ class Document {
   explicit Document(std::string_view data);
 
   std::string Value(std::string_view section, std::string_view key, std::string_view def) const;
+  // The value without the limit of ProfileFile::kValueMax.
+  std::string WholeValue(std::string_view section, std::string_view key, std::string_view def) const;
   std::vector<std::string> Sections() const;
   std::vector<std::string> Keys(std::string_view section) const;
   // Raises EIniFileException for a key that could never be read back.

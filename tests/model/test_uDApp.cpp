@@ -7,6 +7,7 @@
 
 #include "support/TestSupport.h"
 #include "platform/appdir.h"
+#include "platform/cp1250.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -87,6 +88,28 @@ TEST_F(AppFiles, SaveWritesTheFiveKeysInOrderAndKeepsOtherLines) {
   EXPECT_EQ(ReadBytes(File("Nastaveni.ini")), "; moje\n[Jine]\nx=1\n[Nastaveni]\npJazyk=" + kCesky +
                                                   "\nProtokol=0\n"
                                                   "VAdr=/home/u\xE8itel/Testy\nPVAdr=0\nZjistiAV=1\n");
+}
+
+// A profile value reads back at most 2,047 characters; a default folder with a
+// longer name, or one whose exact copy is longer, must come back whole.
+TEST_F(AppFiles, ALongFolderNameComesBackExactlyAfterARestart) {
+  std::string cyrillic = "/home/u";
+  for (int level = 0; level < 4; ++level) {
+    cyrillic += '/';
+    for (int i = 0; i < 100; ++i) cyrillic += "\xD0\x96";  // "Ж", 400 of them in all
+  }
+  std::string latin = "/home/u";
+  for (int level = 0; level < 12; ++level) latin += "/" + std::string(200, static_cast<char>('a' + level));
+  for (const std::string& native : {cyrillic, latin, cyrillic + "/" + std::string(1800, 'x')}) {
+    SCOPED_TRACE(native.size());
+    Settings = TNastaveni();
+    Settings.VAdr = platform::PathText(native);
+    SaveSettings("Nastaveni.ini");
+    Settings = TNastaveni();
+    LoadSettings("Nastaveni.ini");
+    const std::string read = platform::NativeOfPathText(Settings.VAdr);
+    EXPECT_TRUE(read == native) << read.size() << " bytes read back: " << read.substr(0, 80) << "...";
+  }
 }
 
 TEST_F(AppFiles, RefusedSaveRaisesAndKeepsFileAndSettings) {
