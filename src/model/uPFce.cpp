@@ -38,11 +38,13 @@ int32_t FileBuildNumber(const std::string& fileName) {
 
 bool IsOnline() { return platform::ConnectionAvailable(); }
 
-bool DownloadFile(const std::string& url, const std::string& fileName, const platform::DownloadLimits& limits) {
+bool DownloadFile(const std::string& url, const std::string& fileName, const platform::DownloadLimits& limits,
+                  bool* notStored) {
   std::string reason;
-  if (platform::DownloadUrlToFile(url, fileName, limits, &reason)) return true;
-  // The user is told only that the download failed; why goes to standard
-  // error, which the desktop session keeps, for whoever looks after the computer.
+  if (platform::DownloadUrlToFile(url, fileName, limits, &reason, notStored)) return true;
+  // The user is told whether the download or the storing failed; the details
+  // go to standard error, which the desktop session keeps, for whoever looks
+  // after the computer.
   std::fprintf(stderr, "Zorvik: download of %s into %s failed: %s\n", platform::Cp1250ToUtf8(url).c_str(),
                platform::Cp1250ToUtf8(fileName).c_str(), platform::Cp1250ToUtf8(reason).c_str());
   return false;

@@ -30,8 +30,10 @@ bool IsOnline();
 
 // Downloads the URL into the file within the limits; true only when the whole
 // resource arrived. A failed download leaves the file as it was and says why
-// on standard error. Never throws.
-bool DownloadFile(const std::string& url, const std::string& fileName, const platform::DownloadLimits& limits = {});
+// on standard error; notStored, when given, tells a file that could not be
+// stored (a full disk) from a transfer that failed. Never throws.
+bool DownloadFile(const std::string& url, const std::string& fileName, const platform::DownloadLimits& limits = {},
+                  bool* notStored = nullptr);
 
 // Reads a version file: number from line 1, notes from the lines after it,
 // each followed by CR LF. A missing or unreadable file, or one larger than

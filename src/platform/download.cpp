@@ -18,7 +18,8 @@ struct Transfer {
   uint64_t maxBytes = 0;
   uint64_t received = 0;
   bool writeFailed = false;
-  std::string writeError;  // why the body was refused
+  bool storeFailed = false;  // the file refused the body
+  std::string writeError;    // why the body was refused
 };
 
 // Called by libcurl with each piece of the body. Exceptions must not cross
@@ -37,14 +38,13 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     t->file->Write(data, bytes);
     return bytes;
   } catch (const std::exception& e) {
-    t->writeFailed = true;
     t->writeError = e.what();
-    return 0;
   } catch (...) {
-    t->writeFailed = true;
     t->writeError = "the file could not be written";
-    return 0;
   }
+  t->writeFailed = true;
+  t->storeFailed = true;
+  return 0;
 }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
@@ -67,8 +67,9 @@ const char* RedirectProtocols(const std::string& url) {
 }
 
 bool DownloadUrlToFile(const std::string& url, const std::string& path, const DownloadLimits& limits,
-                       std::string* reason) {
+                       std::string* reason, bool* notStored) {
   std::string why;
+  bool storing = false;  // the step under way is the file's, not the transfer's
   const bool ok = [&]() -> bool {
     try {
       static std::once_flag initialised;
@@ -89,7 +90,9 @@ bool DownloadUrlToFile(const std::string& url, const std::string& path, const Do
       // The temporary file beside the target is opened first, so that a target
       // that cannot be written fails before anything is fetched.
       Transfer transfer;
+      storing = true;
       transfer.file.emplace(path);
+      storing = false;
       transfer.maxBytes = limits.maxBytes;
 
       CURLcode code = CURLE_OK;
@@ -124,6 +127,7 @@ bool DownloadUrlToFile(const std::string& url, const std::string& path, const Do
       code = curl_easy_perform(c);
       if (transfer.writeFailed) {
         why = transfer.writeError;
+        storing = transfer.storeFailed;
         return false;
       }
       if (code != CURLE_OK) {
@@ -138,6 +142,7 @@ bool DownloadUrlToFile(const std::string& url, const std::string& path, const Do
         why = "the server answered with status " + std::to_string(status);
         return false;
       }
+      storing = true;
       transfer.file->Commit();
       return true;
     } catch (const std::exception& e) {
@@ -148,6 +153,7 @@ bool DownloadUrlToFile(const std::string& url, const std::string& path, const Do
     return false;
   }();
   if (reason) *reason = ok ? std::string() : why;
+  if (notStored) *notStored = !ok && storing;
   return ok;
 }
 

@@ -63,9 +63,11 @@ bool TakesFile(const std::string& path) {
 
 }  // namespace
 
-std::string TfAktualizace::SouborVerze() {
-  const std::string beside = platform::ProgramDir() + kVersionFileName;
-  if (TakesFile(beside)) return beside;
+std::string TfAktualizace::SouborVerze(bool vMezipameti) {
+  if (!vMezipameti) {
+    const std::string beside = platform::ProgramDir() + kVersionFileName;
+    return TakesFile(beside) ? beside : std::string();
+  }
   // A program installed where its user may not write still learns of updates.
   const std::string cache = platform::UserCacheHome();
   if (cache.empty()) return {};

@@ -217,19 +217,31 @@ void TfMenu::ZjistiNV() {
     MessageBoxes::Inform(LangText("Aktualizace") + "...", LangText("AktualizaciNelzeZjistitNejstePripojeni"));
     return;
   }
-  // Nothing is asked of the server when its answer could not be kept.
-  const std::string soubor = TfAktualizace::SouborVerze();
-  if (soubor.empty()) {
-    MessageBoxes::Inform(LangText("Aktualizace") + "...", LangText("AktualizaciNelzeZjistitNelzeUlozitSoubor"));
-    return;
+  // The program's folder first, then the user's cache folder when the first
+  // cannot keep the file (no permission, or a full disk, which shows only when
+  // the data is written). Nothing is asked of the server for a folder that
+  // takes no file at all.
+  bool downloadFailed = false;
+  for (const bool vMezipameti : {false, true}) {
+    const std::string soubor = TfAktualizace::SouborVerze(vMezipameti);
+    if (soubor.empty()) continue;
+    bool notStored = false;
+    if (DownloadFile(AdresaVerze, soubor, LimityVerze, &notStored)) {
+      // A version file that arrived but cannot be read says nothing: that is a
+      // failed download too, not a reason to show the last check's verdict.
+      if (fAktualizace && fAktualizace->NactiVerzi(soubor)) {
+        fAktualizace->ShowModal();
+        return;
+      }
+    } else if (notStored) {
+      continue;
+    }
+    downloadFailed = true;
+    break;
   }
-  // A version file that arrived but cannot be read says nothing: that is a
-  // failed download too, not a reason to show the last check's verdict.
-  if (DownloadFile(AdresaVerze, soubor, LimityVerze) && fAktualizace && fAktualizace->NactiVerzi(soubor)) {
-    fAktualizace->ShowModal();
-    return;
-  }
-  MessageBoxes::Inform(LangText("Aktualizace") + "...", LangText("AktualizaciNelzeZjistitNelzeNahratDataZNetu"));
+  const std::string caption = LangText("Aktualizace") + "...";
+  MessageBoxes::Inform(caption, downloadFailed ? LangText("AktualizaciNelzeZjistitNelzeNahratDataZNetu")
+                                               : LangText("AktualizaciNelzeZjistitNelzeUlozitSoubor"));
 }
 
 void TfMenu::bVlastnostiTestuClick() {

@@ -3,7 +3,14 @@
 // This test program carries the build's version note (build 24), so the
 // check compares with the running program's own file, as Zorvik's does.
 #include <QCoreApplication>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -238,6 +245,84 @@ TEST_F(ReadOnlyProgramFolder, WhereTheCacheTakesNoFileEitherTheMessageSaysItCann
   EXPECT_EQ(Boxes()[0].Text, LangText("AktualizaciNelzeZjistitNelzeUlozitSoubor"));
   EXPECT_EQ(Boxes()[0].Icon, TMsgIcon::None);
   EXPECT_EQ(server.Requests(), 0);
+}
+
+// A disk that is full: a file can still be made there, but not one byte written.
+class FullDisk : public UpdateCheck {
+ protected:
+  void SetUp() override {
+    UpdateCheck::SetUp();
+    // File systems of our own, in a mount namespace of this thread alone.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      GTEST_SKIP() << "no mount namespace for a full file system here";
+    }
+    program = dir.File("program");
+    Fill(program, testsupport::ReadBytes(dir.File("jazyk.ini")));
+    platform::SetProgramDir(program);
+  }
+  void TearDown() override {
+    for (const std::string& at : mounted) ::umount2(at.c_str(), MNT_DETACH);
+    UpdateCheck::TearDown();
+  }
+
+  // Mounts a small file system at the folder and fills it to the last byte,
+  // with the language table first when one is given.
+  void Fill(const std::string& at, const std::string& table = "") {
+    std::filesystem::create_directories(at);
+    ASSERT_EQ(::mount("none", at.c_str(), "tmpfs", 0, "size=256k"), 0) << at;
+    mounted.push_back(at);
+    if (!table.empty()) testsupport::WriteBytes(at + "/jazyk.ini", table);
+    const int fd = ::open((at + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(fd);
+  }
+
+  testsupport::TempDir home;
+  std::string program;
+  std::vector<std::string> mounted;
+};
+
+TEST_F(FullDisk, TheVersionFileGoesIntoTheCacheAndWhereThatIsFullTooTheMessageSaysItCannotBeStored) {
+  const EnvVar xdg("XDG_CACHE_HOME", home.File("cache").c_str());
+  Serve("25\r\nnov\xE1 verze\r\n");
+  Check();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(resultShown);
+  EXPECT_EQ(Verdict(), LangText("KDispoziciNovaVerzeProgramu"));
+  EXPECT_EQ(testsupport::ReadBytes(home.File("cache/zorvik/inf.dat")), "25\r\nnov\xE1 verze\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(program), {}), 2);  // the table and the filler
+
+  MessageBoxes::Clear();
+  std::filesystem::remove_all(home.File("cache"));
+  Fill(home.File("cache"));
+  Check();
+  EXPECT_FALSE(resultShown);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Text, LangText("AktualizaciNelzeZjistitNelzeUlozitSoubor"));
+}
+
+// Files that may not grow: the same refusal of every byte, for any user.
+TEST_F(UpdateCheck, WhereNoFolderTakesTheDataTheMessageSaysItCannotBeStored) {
+  testsupport::TempDir home;
+  const EnvVar xdg("XDG_CACHE_HOME", home.File("cache").c_str());
+  Serve("25\r\n");
+  struct rlimit old;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit none = old;
+  none.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  Check();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(resultShown);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Text, LangText("AktualizaciNelzeZjistitNelzeUlozitSoubor"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("inf.dat")));
 }
 
 TEST_F(UpdateCheck, AnErrorInsideTheCheckStillHidesTheNotice) {
