@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <unordered_set>
 
 #include "help/viewer/hxchmdir.h"
 #include "platform/cp1250.h"
@@ -186,18 +187,18 @@ class TDirectoryCheck {
     const off_t size = lseek(fd_, 0, SEEK_END);
     if (size < 0) return false;
 
-    // The list chunks' chain.
-    std::vector<bool> seen(pages, false);
+    // The list chunks' chain. Like every walk here, it keeps a note per chunk
+    // it reads, never per chunk the file could hold, and a directory does
+    // not have more chunks than kMaxDirectoryChunks.
+    std::unordered_set<uint64_t> seen;
     std::vector<unsigned char> page;
     for (int64_t at = headers_.Head; at >= 0 && static_cast<uint64_t>(at) < pages;) {
-      if (seen[static_cast<size_t>(at)]) return false;
-      seen[static_cast<size_t>(at)] = true;
+      if (!seen.insert(static_cast<uint64_t>(at)).second || seen.size() > chmdir::kMaxDirectoryChunks) return false;
       if (!headers_.Chunk(fd_, static_cast<uint64_t>(at), page) || std::memcmp(page.data(), "PMGL", 4) != 0) break;
       at = static_cast<int32_t>(chmdir::Le32(page.data() + 16));
     }
 
     // The index chunks: no chunk may lead back to itself.
-    state_.assign(pages, 0);
     const int32_t root = headers_.Root;
     if (root >= 0 && static_cast<uint64_t>(root) < pages && !Acyclic(static_cast<uint64_t>(root), 0)) return false;
 
@@ -238,14 +239,15 @@ class TDirectoryCheck {
   }
 
   bool Acyclic(uint64_t index, int depth) {
-    if (depth > 64 || state_[index] == 1) return false;
-    if (state_[index] == 2) return true;
+    if (depth > 64) return false;
+    const auto [found, added] = state_.try_emplace(index, 1);
+    if (!added) return found->second == 2;
+    if (state_.size() > chmdir::kMaxDirectoryChunks) return false;
     std::vector<unsigned char> page;
     if (!headers_.Chunk(fd_, index, page) || std::memcmp(page.data(), "PMGI", 4) != 0) {
       state_[index] = 2;
       return true;
     }
-    state_[index] = 1;
     const uint32_t blockLen = headers_.BlockLength;
     const uint32_t freeSpace = chmdir::Le32(page.data() + 4);
     const unsigned char* at = page.data() + chmdir::kIndexHeader;
@@ -263,7 +265,7 @@ class TDirectoryCheck {
 
   int fd_;
   chmdir::THeaders headers_;
-  std::vector<uint8_t> state_;  // 0 not seen, 1 being followed, 2 done
+  std::unordered_map<uint64_t, uint8_t> state_;  // 1 being followed, 2 done
 };
 
 }  // namespace
@@ -386,6 +388,8 @@ namespace {
 constexpr int kReadDeadlineMs = 8000;
 constexpr uint32_t kMaxNameLength = 512;  // as chmlib names its objects
 
+uint64_t g_readersStarted = 0;
+
 std::string& ReaderProgram() {
   static std::string path = [] {
     // Beside the library or program that holds this code.
@@ -476,6 +480,7 @@ bool TChmFile::Begin(const std::string& path) {
 }
 
 void SetChmReaderProgram(const std::string& path) { ReaderProgram() = path; }
+TReadCost ReadCost() { return {chmdir::g_chunksRead, g_readersStarted}; }
 std::string ChmReaderProgram() { return ReaderProgram(); }
 
 bool TChmFile::StartReader(const std::string& path) {
@@ -496,6 +501,7 @@ bool TChmFile::StartReader(const std::string& path) {
     ::close(pipes[0]);
     return false;
   }
+  ++g_readersStarted;
   reader_ = child;
   pipe_ = pipes[0];
   return true;

@@ -49,6 +49,14 @@ inline constexpr const char* kChmReaderName = "hxchmread";
 void SetChmReaderProgram(const std::string& path);
 std::string ChmReaderProgram();
 
+// What reading help files has cost this process so far: directory chunks
+// read and reader programs started (tests and benchmarks).
+struct TReadCost {
+  uint64_t Chunks = 0;
+  uint64_t Readers = 0;
+};
+TReadCost ReadCost();
+
 // Why a help file did not open.
 enum class TOpenFailure { None, Missing, Damaged, ReaderMissing };
 

@@ -25,6 +25,9 @@ inline uint32_t Le32(const unsigned char* b) {
 }
 inline uint64_t Le64(const unsigned char* b) { return uint64_t(Le32(b)) | uint64_t(Le32(b + 4)) << 32; }
 
+// Directory chunks read by this process so far (tests and benchmarks).
+inline uint64_t g_chunksRead = 0;
+
 inline bool ReadAt(int fd, uint64_t offset, unsigned char* buffer, size_t length) {
   size_t done = 0;
   while (done < length) {
@@ -81,6 +84,13 @@ inline std::vector<TEntry> ListEntries(const std::vector<unsigned char>& page) {
   return entries;
 }
 
+// The most a directory may take. The directory of the most objects the
+// viewer keeps, with names of any ordinary length, takes a few megabytes in a
+// few thousand chunks; a header claiming more is damaged, and so no check
+// reads more than this, however long the file.
+inline constexpr uint64_t kMaxDirectoryLength = 64u << 20;
+inline constexpr uint64_t kMaxDirectoryChunks = 65536;
+
 // The headers: where the chunks lie and how many the file holds.
 struct THeaders {
   uint32_t Version = 0;
@@ -116,6 +126,7 @@ struct THeaders {
     FileChunks = available / BlockLength;
     const uint64_t listed = directoryLength > headerLength ? (directoryLength - headerLength) / BlockLength : 0;
     if (listed > FileChunks) return false;  // the directory is cut short
+    if (directoryLength > kMaxDirectoryLength || listed > kMaxDirectoryChunks) return false;
     ChunkCount = listed;
     DataOffset = DirectoryOffset + directoryLength;
     if (Version >= 3) {
@@ -127,6 +138,7 @@ struct THeaders {
 
   bool Chunk(int fd, uint64_t index, std::vector<unsigned char>& page) const {
     page.resize(BlockLength);
+    ++g_chunksRead;
     return index < FileChunks && ReadAt(fd, Chunks + index * BlockLength, page.data(), BlockLength);
   }
 };

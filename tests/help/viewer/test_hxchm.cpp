@@ -2,6 +2,7 @@
 // files, and Zorvik's own help file.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -195,6 +196,34 @@ TEST_F(SmallHelp, DirectoriesInACircleAndImpossibleCompressionAreRefused) {
   std::string resets = good;
   SetLe32(resets, lzxc + 16, 0);  // no block between resets
   EXPECT_FALSE(opens(resets));
+}
+
+// A header that claims a directory of gigabytes, in a sparse file that is as
+// long as the claim, made the check read every chunk it claimed (a minute at
+// every request). Such a file is refused after reading no more than the file
+// really holds, and without starting the reader.
+TEST_F(SmallHelp, AHeaderClaimingAHugeDirectoryIsRefusedWithoutReadingIt) {
+  const std::string good = testsupport::ReadBytes(path);
+  const size_t dir = Le32(good, 72);
+  ASSERT_EQ(good.compare(dir, 4, "ITSP"), 0);
+  constexpr uint64_t kSize = uint64_t{4} << 30;
+  for (const uint32_t chunk : {32u, 4096u}) {
+    std::string lying = good;
+    const uint64_t claimed = kSize - dir - 4096;
+    SetLe32(lying, 80, static_cast<uint32_t>(claimed));
+    SetLe32(lying, 84, static_cast<uint32_t>(claimed >> 32));
+    SetLe32(lying, dir + 16, chunk);
+    const std::string file = dir_->File("lying.chm");
+    testsupport::WriteBytes(file, lying);
+    ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(kSize)), 0);
+    const TReadCost before = ReadCost();
+    TChmFile chm;
+    EXPECT_FALSE(chm.Open(file)) << chunk;
+    EXPECT_EQ(chm.Failure(), TOpenFailure::Damaged) << chunk;
+    EXPECT_LE(ReadCost().Chunks - before.Chunks, good.size() / chunk) << chunk;
+    EXPECT_EQ(ReadCost().Readers, before.Readers) << chunk;
+    ::unlink(file.c_str());
+  }
 }
 
 // A file found by fuzzing that makes chmlib itself divide by zero while
