@@ -1,6 +1,7 @@
 #include "help/viewer/hxviewer.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QCollator>
 #include <QDesktopServices>
 #include <QEvent>
@@ -12,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -24,6 +27,7 @@
 #include <map>
 
 #include "help/hxhhapi.h"
+#include "help/viewer/hxchmmemo.h"
 #include "platform/cp1250.h"
 
 namespace hxviewer {
@@ -33,6 +37,7 @@ const char* const kNoHelpText = "K této položce není k dispozici žádná ná
 namespace {
 
 constexpr int kObjectRole = Qt::UserRole;
+constexpr int kLevelRole = Qt::UserRole + 1;  // 0 for a keyword, 1 for its sub-entries, ...
 
 QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QString FromCp1250(const char* s) { return s ? FromUtf8(platform::Cp1250ToUtf8(s)) : QString(); }
@@ -101,6 +106,10 @@ class TPopupCloser : public QObject {
     if (event->type() != QEvent::ApplicationDeactivate && !watched->isWindowType()) return false;
     TTextPopup* popup = Popup().data();
     if (!popup || !popup->isVisible()) return false;
+    // A text too long for the screen scrolls: its scroll bar takes the click.
+    if (event->type() != QEvent::KeyPress && watched == popup->windowHandle() &&
+        qobject_cast<QScrollBar*>(popup->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())))
+      return false;
     popup->close();
     return own;
   }
@@ -186,13 +195,22 @@ void TTopicBrowser::Follow(const QUrl& link) {
 }
 
 QVariant TTopicBrowser::loadResource(int type, const QUrl& name) {
-  if (name.scheme() != QLatin1String("chm")) return QTextBrowser::loadResource(type, name);
-  const std::string object = name.path().toStdString();
-  std::optional<std::string> bytes = file_.Read(object);
-  if (!bytes) bytes = file_.Read(file_.ObjectPath(object));
+  // Pages, pictures and style sheets come from the help file alone: a page
+  // naming any other file or address (a device that never ends, a pipe that
+  // blocks) finds it missing, and nothing outside is opened. A picture
+  // written into the page itself ("data:") the document takes from the page.
+  if (name.scheme() == QLatin1String("data")) return {};
+  std::optional<std::string> bytes;
+  if (name.scheme() == QLatin1String("chm")) {
+    const std::string object = name.path().toStdString();
+    bytes = file_.Read(object);
+    if (!bytes) bytes = file_.Read(file_.ObjectPath(object));
+  }
   if (!bytes) {
+    // Missing, but never nothing: for nothing, the document would read a local file itself.
     if (type == QTextDocument::HtmlResource) return PageOf(QString::fromUtf8("Tato stránka v souboru nápovědy chybí."));
-    return {};
+    if (type == QTextDocument::ImageResource) return QByteArray();
+    return QString();
   }
   if (type == QTextDocument::ImageResource) return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
   return FromUtf8(HelpTextToUtf8(*bytes));
@@ -266,6 +284,10 @@ THelpWindow::THelpWindow(std::unique_ptr<TChmFile> file) : file_(std::move(file)
     if (!object.isEmpty()) ShowTopic(object.toStdString());
   });
   connect(indexEdit_, &QLineEdit::textChanged, this, &THelpWindow::FilterIndex);
+  // On the index's tab, typing goes to its search box.
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+    if (tabs_->widget(tab) == indexEdit_->parentWidget()) indexEdit_->setFocus();
+  });
   connect(indexEdit_, &QLineEdit::returnPressed, this, [this] { OpenIndexItem(index_->currentItem()); });
   connect(index_, &QListWidget::itemClicked, this, &THelpWindow::OpenIndexItem);
   connect(index_, &QListWidget::itemActivated, this, &THelpWindow::OpenIndexItem);
@@ -299,6 +321,7 @@ void THelpWindow::FillIndex(const std::vector<TSitemapEntry>& unsorted, int leve
     const TSitemapEntry& entry = *e;
     auto* item = new QListWidgetItem(QString(level * 4, QLatin1Char(' ')) + FromUtf8(entry.Name), index_);
     if (!entry.Local.empty()) item->setData(kObjectRole, FromUtf8(file_->ObjectPath(entry.Local)));
+    item->setData(kLevelRole, level);
     if (level < kMaxSitemapDepth) FillIndex(entry.Children, level + 1);
   }
 }
@@ -306,14 +329,20 @@ void THelpWindow::FillIndex(const std::vector<TSitemapEntry>& unsorted, int leve
 void THelpWindow::FilterIndex(const QString& text) {
   const QString wanted = Folded(text.trimmed());
   if (wanted.isEmpty()) return;
+  // The first keyword that starts with the text; a sub-entry only where no keyword does.
+  QListWidgetItem* found = nullptr;
   for (int row = 0; row < index_->count(); ++row) {
     QListWidgetItem* item = index_->item(row);
-    if (Folded(item->text().trimmed()).startsWith(wanted)) {
-      index_->setCurrentItem(item);
-      index_->scrollToItem(item, QAbstractItemView::PositionAtTop);
-      return;
+    if (!Folded(item->text().trimmed()).startsWith(wanted)) continue;
+    if (item->data(kLevelRole).toInt() == 0) {
+      found = item;
+      break;
     }
+    if (!found) found = item;
   }
+  if (!found) return;
+  index_->setCurrentItem(found);
+  index_->scrollToItem(found, QAbstractItemView::PositionAtTop);
 }
 
 void THelpWindow::OpenIndexItem(QListWidgetItem* item) {
@@ -386,11 +415,43 @@ std::string THelpWindow::CurrentTopic() const { return ObjectOfUrl(browser_->sou
 
 void THelpWindow::Present() {
   WatchModals();
+  const bool opening = !isVisible();
   AttachToModal(this);
   if (isMinimized()) showNormal();
+  if (opening) PlaceFor(AskingWindow());
   show();
   raise();
   activateWindow();
+}
+
+QWidget* THelpWindow::AskingWindow() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  QWidget* active = QApplication::activeWindow();
+  if (!active || qobject_cast<THelpWindow*>(active) || qobject_cast<TTextPopup*>(active)) return nullptr;
+  return active;
+}
+
+void THelpWindow::PlaceFor(const QWidget* asking) {
+  QScreen* screen = asking ? asking->screen() : QGuiApplication::screenAt(QCursor::pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // This window has no frame before it is shown: it takes the one the asking window has.
+  const QSize frame = asking ? asking->frameGeometry().size() - asking->size() : QSize();
+  if (width() + frame.width() > area.width() || height() + frame.height() > area.height())
+    resize((size() + frame).boundedTo(area.size()) - frame);
+  QRect placed(QPoint(), size() + frame);
+  placed.moveCenter(area.center());
+  if (asking) {
+    const QRect by = asking->frameGeometry();
+    const int top = std::clamp(by.top(), area.top(), area.bottom() + 1 - placed.height());
+    if (by.right() + 1 + placed.width() <= area.right() + 1) {
+      placed.moveTopLeft(QPoint(by.right() + 1, top));
+    } else if (by.left() - placed.width() >= area.left()) {
+      placed.moveTopLeft(QPoint(by.left() - placed.width(), top));
+    }
+  }
+  move(placed.topLeft());
 }
 
 // --- TTextPopup ---
@@ -409,24 +470,49 @@ TTextPopup::TTextPopup(const QString& text, const QFont& font, const QColor& for
   palette.setColor(QPalette::WindowText, foreground);
   setPalette(palette);
   setAutoFillBackground(true);
-  label_ = new QLabel(text, this);
+  label_ = new QLabel(text);
   label_->setObjectName(QStringLiteral("PopupText"));
   label_->setFont(font);
   label_->setWordWrap(true);
   label_->setTextFormat(Qt::PlainText);
-  label_->setMaximumWidth(360);
+  // A text longer or wider than the screen allows scrolls (ShowAt).
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("PopupScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(label_);
+  scroll->viewport()->setAutoFillBackground(false);
+  label_->setAutoFillBackground(false);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(margins);
-  layout->addWidget(label_);
+  layout->addWidget(scroll);
 }
 
 QString TTextPopup::Text() const { return label_->text(); }
 
 void TTextPopup::ShowAt(const QPoint& point) {
-  adjustSize();
   QScreen* screen = QGuiApplication::screenAt(point);
   if (!screen) screen = QGuiApplication::primaryScreen();
+  // The text's lines wrapped at kTextWidth pixels (or at its longest word),
+  // the popup no larger than the screen's available area.
+  constexpr int kTextWidth = 360;
+  const int textWidth =
+      std::max(std::min(label_->sizeHint().width(), kTextWidth), label_->minimumSizeHint().width());
+  const int textHeight = label_->heightForWidth(textWidth);
+  const QMargins margins = layout()->contentsMargins();
+  QSize size(textWidth + margins.left() + margins.right() + 2 * frameWidth(),
+             std::max(textHeight, label_->minimumSizeHint().height()) + margins.top() + margins.bottom() +
+                 2 * frameWidth());
   QPoint at = point;
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (size.height() > area.height()) size.rwidth() += bar;
+    if (size.width() > area.width()) size.rheight() += bar;
+    size = size.boundedTo(area.size());
+  }
+  resize(size);
   if (screen) {
     const QRect area = screen->availableGeometry();
     at.setX(std::max(area.left(), std::min(at.x(), area.right() - width())));
@@ -479,21 +565,62 @@ void CloseAll() {
   for (auto& [path, window] : windows) delete window.data();
 }
 
+// A file found damaged is not read again while it stays as it was.
+bool KnownDamaged(const std::string& file, const std::optional<TFileStamp>& stamp) {
+  if (!stamp || !KnownFile(file, *stamp).Damaged) return false;
+  LastFailure() = {help::THelpFailure::FileDamaged, file};
+  return true;
+}
+
+void Failed(const TChmFile& chm, const std::string& file, const std::optional<TFileStamp>& stamp) {
+  Failed(chm, file);
+  if (stamp && chm.Failure() == TOpenFailure::Damaged) KnownFile(file, *stamp).Damaged = true;
+}
+
 THelpWindow* OpenWindow(const std::string& file) {
   if (THelpWindow* window = HelpWindowOf(file)) return window;
+  const std::optional<TFileStamp> stamp = StampOf(file);
+  if (KnownDamaged(file, stamp)) return nullptr;
   auto chm = std::make_unique<TChmFile>();
   if (!chm->Begin(file)) {
-    Failed(*chm, file);
+    Failed(*chm, file, stamp);
     return nullptr;
   }
   auto* window = new THelpWindow(std::move(chm));
   if (!window->File().IsOpen()) {
-    Failed(window->File(), file);
+    Failed(window->File(), file, stamp);
     delete window;
     return nullptr;
   }
   Windows()[file] = window;
   return window;
+}
+
+// The popup topic file inner of a help file: from its open window, else as
+// read before while the file is unchanged, else read from it now. False when
+// the help file does not open.
+bool PopupTopics(const std::string& file, const std::string& inner, std::optional<std::string>& topics) {
+  if (THelpWindow* window = HelpWindowOf(file)) {
+    topics = inner.empty() ? std::nullopt : window->File().Read(inner);
+    return true;
+  }
+  const std::optional<TFileStamp> stamp = StampOf(file);
+  if (KnownDamaged(file, stamp)) return false;
+  if (stamp) {
+    const TKnownFile& known = KnownFile(file, *stamp);
+    if (const auto found = known.Topics.find(inner); found != known.Topics.end()) {
+      topics = found->second;
+      return true;
+    }
+  }
+  TChmFile chm;
+  if (!chm.Open(file)) {
+    Failed(chm, file, stamp);
+    return false;
+  }
+  topics = inner.empty() ? std::nullopt : chm.Read(inner);
+  if (stamp) KnownFile(file, *stamp).Topics[inner] = topics;
+  return true;
 }
 
 QFont PopupFont(const char* spec) {
@@ -520,28 +647,20 @@ help::THelpWindow ShowPopup(const char* file, uintptr_t data) {
   if (text.isEmpty() && record->idString != 0 && file && *file) {
     std::string chmPath, inner;
     SplitHelpPath(file, chmPath, inner);
-    TChmFile own;
-    const TChmFile* chm = nullptr;
-    if (THelpWindow* window = HelpWindowOf(chmPath)) {
-      chm = &window->File();
-    } else if (own.Open(chmPath)) {
-      chm = &own;
-    }
-    if (!chm) {
-      Failed(own, chmPath);
-      return 0;
-    }
-    if (const auto topics = inner.empty() ? std::nullopt : chm->Read(inner))
+    std::optional<std::string> topics;
+    if (!PopupTopics(chmPath, inner, topics)) return 0;
+    if (topics)
       if (const auto found = PopupTopicText(*topics, record->idString)) text = FromUtf8(*found);
   }
   if (text.trimmed().isEmpty()) text = QString::fromUtf8(kNoHelpText);
 
   if (TTextPopup* old = Popup().data()) delete old;
   const QPalette palette = QToolTip::palette();
-  const QMargins margins(record->rcMargins.left < 0 ? 8 : record->rcMargins.left,
-                         record->rcMargins.top < 0 ? 6 : record->rcMargins.top,
-                         record->rcMargins.right < 0 ? 8 : record->rcMargins.right,
-                         record->rcMargins.bottom < 0 ? 6 : record->rcMargins.bottom);
+  // -1 for the viewer's own; at most a few lines' worth, so that the text keeps its room.
+  static constexpr int kMaxMargin = 48;
+  auto margin = [](int32_t given, int own) { return given < 0 ? own : std::min<int32_t>(given, kMaxMargin); };
+  const QMargins margins(margin(record->rcMargins.left, 8), margin(record->rcMargins.top, 6),
+                         margin(record->rcMargins.right, 8), margin(record->rcMargins.bottom, 6));
   auto* popup = new TTextPopup(text, PopupFont(record->pszFont),
                                PopupColour(record->clrForeground, palette.color(QPalette::ToolTipText)),
                                PopupColour(record->clrBackground, palette.color(QPalette::ToolTipBase)), margins);
@@ -608,4 +727,11 @@ extern "C" __attribute__((visibility("default"))) int32_t HtmlHelpFailure(const 
   const hxviewer::TFailure& failure = hxviewer::LastFailure();
   if (file) *file = failure.File.c_str();
   return static_cast<int32_t>(failure.Reason);
+}
+
+// What reading help files has cost so far (tests and benchmarks).
+extern "C" __attribute__((visibility("default"))) void HtmlHelpReadCost(uint64_t* chunks, uint64_t* readers) {
+  const hxviewer::TReadCost cost = hxviewer::ReadCost();
+  if (chunks) *chunks = cost.Chunks;
+  if (readers) *readers = cost.Readers;
 }

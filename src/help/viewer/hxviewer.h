@@ -52,7 +52,9 @@ class THelpWindow : public QWidget {
   void ShowTopic(const std::string& object);
   // The topic shown, as an object path; empty before the first.
   std::string CurrentTopic() const;
-  // Brings the window up, usable while a modal screen is open.
+  // Brings the window up, usable while a modal screen is open. A window not
+  // yet shown opens on the screen of the window that asked: beside that
+  // window where the screen has room, else centred on it.
   void Present();
 
   QTabWidget* Tabs() const { return tabs_; }
@@ -68,6 +70,8 @@ class THelpWindow : public QWidget {
   void OpenIndexItem(QListWidgetItem* item);
   void SelectContentsOf(const std::string& object);
   void ShowDefaultTopic();
+  static QWidget* AskingWindow();
+  void PlaceFor(const QWidget* asking);
 
   std::unique_ptr<TChmFile> file_;
   QTabWidget* tabs_;

@@ -1,8 +1,8 @@
 #pragma once
 // Help files compiled with chmcmd for the viewer's tests: a small one (two
-// pages with context numbers, a page in a subfolder with a picture, contents,
-// index and a popup topic file), and large ones of many pages or one big
-// picture.
+// pages with context numbers, a page in a subfolder with a picture, a page
+// naming files outside the help file, contents, index and a popup topic
+// file), and large ones of many pages or one big picture.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@ inline std::string Compile(const testsupport::TempDir& dir) {
              "[OPTIONS]\nCompiled file=small.chm\nContents file=toc.hhc\nIndex file=idx.hhk\n"
              "Default topic=a.htm\nTitle=Mal\xC3\xA1 n\xC3\xA1pov\xC4\x9B"
              "da\n\n"
-             "[FILES]\na.htm\nsub/b.htm\nsub/pic.png\nc.htm\npopups.txt\n\n"
+             "[FILES]\na.htm\nsub/b.htm\nsub/pic.png\nc.htm\nout.htm\npopups.txt\n\n"
              "[ALIAS]\nIDH_A=a.htm\nIDH_B=sub/b.htm\n\n[MAP]\n#define IDH_A 1005\n#define IDH_B 1006\n");
   WriteBytes(dir.File("a.htm"),
              "<html><head><meta charset=\"utf-8\"><title>A</title></head><body><h1>Str\xC3\xA1nka A</h1>"
@@ -40,6 +40,10 @@ inline std::string Compile(const testsupport::TempDir& dir) {
   WriteBytes(dir.File("sub/pic.png"), kPicture);
   // A page in code page 1250.
   WriteBytes(dir.File("c.htm"), "<html><body><h1>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</h1></body></html>");
+  // A page that names files outside the help file.
+  WriteBytes(dir.File("out.htm"),
+             "<html><head><link rel=\"stylesheet\" href=\"file:///dev/zero\"></head><body><h1>Out</h1>"
+             "<img src=\"file:///dev/zero\"><img src=\"/dev/zero\"><img src=\"sub/pic.png\"></body></html>");
   const std::string object = "<object type=\"text/sitemap\">";
   WriteBytes(dir.File("toc.hhc"),
              "<html><body><ul><li>" + object +
@@ -51,9 +55,13 @@ inline std::string Compile(const testsupport::TempDir& dir) {
                  object +
                  "<param name=\"Name\" value=\"C\"><param name=\"Local\" value=\"c.htm\"></object>"
                  "</ul></body></html>");
+  // "alfa" has a sub-entry that starts as the keyword "beta" does.
   WriteBytes(dir.File("idx.hhk"), "<html><body><ul><li>" + object +
                                       "<param name=\"Name\" value=\"alfa\"><param name=\"Local\" "
-                                      "value=\"a.htm\"></object><li>" +
+                                      "value=\"a.htm\"></object><ul><li>" +
+                                      object +
+                                      "<param name=\"Name\" value=\"beta u alfy\"><param name=\"Local\" "
+                                      "value=\"c.htm\"></object></ul><li>" +
                                       object +
                                       "<param name=\"Name\" value=\"beta\"><param "
                                       "name=\"Local\" value=\"sub/b.htm\"></object></ul></body></html>");

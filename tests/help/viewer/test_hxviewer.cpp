@@ -7,11 +7,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/TestSupport.h"
 #include "help/hxhhapi.h"
@@ -50,6 +56,28 @@ class Viewer : public ::testing::Test {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("HelpWindow") && w->isVisible()) ++n;
     return n;
+  }
+
+  // What reading help files has cost the viewer so far.
+  struct TCost {
+    uint64_t Chunks = 0, Readers = 0;
+    bool operator==(const TCost&) const = default;
+  };
+  static TCost Cost() {
+    using TProc = void (*)(uint64_t*, uint64_t*);
+    static const auto proc = reinterpret_cast<TProc>(
+        dlsym(dlopen(HtmlHelpLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD), "HtmlHelpReadCost"));
+    TCost cost;
+    if (proc) proc(&cost.Chunks, &cost.Readers);
+    return cost;
+  }
+  static THelpFailure Failure() {
+    std::string file;
+    return HtmlHelpLastFailure(file);
+  }
+  static QString PopupText() {
+    QWidget* shown = PopupShown();
+    return shown ? shown->findChild<QLabel*>(QStringLiteral("PopupText"))->text() : QString();
   }
 
   static testsupport::TempDir* dir;
@@ -104,13 +132,29 @@ TEST_F(Viewer, IndexOpensAtItsTopAndFindsKeywords) {
   auto* index = Window(handle)->findChild<QListWidget*>(QStringLiteral("Index"));
   ASSERT_NE(index, nullptr);
   EXPECT_TRUE(index->isVisible());
-  ASSERT_EQ(index->count(), 2);
+  ASSERT_EQ(index->count(), 3);
   EXPECT_EQ(index->currentRow(), 0);
+  // A keyword that starts with the text is found before a sub-entry of another that does.
   auto* keyword = Window(handle)->findChild<QLineEdit*>(QStringLiteral("IndexKeyword"));
   QTest::keyClicks(keyword, QStringLiteral("be"));
   EXPECT_EQ(index->currentItem()->text(), QStringLiteral("beta"));
   QTest::keyClick(keyword, Qt::Key_Return);
   EXPECT_EQ(Topic(Window(handle))->source().path(), QStringLiteral("/sub/b.htm"));
+  // Where only a sub-entry starts with it, the sub-entry.
+  QTest::keyClicks(keyword, QStringLiteral("ta u"));
+  EXPECT_EQ(index->currentItem()->text().trimmed(), QStringLiteral("beta u alfy"));
+
+  // From the contents, a click on the index's tab puts the cursor in its search box.
+  ASSERT_EQ(Call(chm.c_str(), HH_DISPLAY_TOC, 0), handle);
+  auto* tabs = Window(handle)->findChild<QTabWidget*>(QStringLiteral("Tabs"));
+  ASSERT_EQ(tabs->currentIndex(), 0);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window(handle)));
+  Topic(Window(handle))->setFocus();  // reading a page
+  ASSERT_EQ(QApplication::focusWidget(), Topic(Window(handle)));
+  QTabBar* bar = tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), keyword);
 }
 
 TEST_F(Viewer, PopupsFromTheTopicFileOrGivenText) {
@@ -214,4 +258,139 @@ TEST_F(Viewer, HelpWindowsTakeInputWhileAModalScreenIsOpen) {
   });
   modal.exec();
   EXPECT_TRUE(clicked) << "the help window was blocked by the modal screen";
+}
+
+// A damaged file costs its reading once: further requests, for topics or
+// popups, answer at once until the file changes.
+TEST_F(Viewer, ADamagedFileIsRememberedUntilItChanges) {
+  const std::string bytes = testsupport::ReadBytes(chm);
+  const std::string file = dir->File("remembered.chm");
+  testsupport::WriteBytes(file, bytes.substr(0, bytes.size() - 7));
+  THHPopup popup;
+  popup.idString = 1005;
+  const std::string topics = file + "::/popups.txt";
+
+  const TCost before = Cost();
+  EXPECT_EQ(Call(file.c_str(), HH_HELP_CONTEXT, 1005), 0u);
+  EXPECT_EQ(Failure(), THelpFailure::FileDamaged);
+  const TCost found = Cost();
+  ASSERT_NE(found, before) << "the file was not read";
+  EXPECT_EQ(Call(file.c_str(), HH_HELP_CONTEXT, 1005), 0u);
+  EXPECT_EQ(Failure(), THelpFailure::FileDamaged);
+  EXPECT_EQ(Call(file.c_str(), HH_DISPLAY_TOC, 0), 0u);
+  EXPECT_EQ(Call(topics.c_str(), HH_DISPLAY_TEXT_POPUP, reinterpret_cast<uintptr_t>(&popup)), 0u);
+  EXPECT_EQ(Failure(), THelpFailure::FileDamaged);
+  EXPECT_EQ(Cost(), found);
+
+  // Mended, it opens.
+  testsupport::WriteBytes(file, bytes);
+  EXPECT_NE(Call(file.c_str(), HH_HELP_CONTEXT, 1005), 0u);
+}
+
+// With the help window closed, the popup texts are read from the help file
+// once, and again only when the file has changed.
+TEST_F(Viewer, PopupTextsAreReadOnceWhileTheFileIsUnchanged) {
+  const std::string file = dir->File("popups.chm");
+  testsupport::WriteBytes(file, testsupport::ReadBytes(chm));
+  const std::string topics = file + "::/popups.txt";
+  THHPopup popup;
+  const TCost before = Cost();
+  for (const uint32_t context : {1005u, 1006u, 1005u}) {
+    popup.idString = context;
+    ASSERT_NE(Call(topics.c_str(), HH_DISPLAY_TEXT_POPUP, reinterpret_cast<uintptr_t>(&popup)), 0u);
+    EXPECT_EQ(PopupText(), context == 1005 ? QStringLiteral("Text of 1005\nsecond line")
+                                           : QStringLiteral("  Text of 1006"));
+  }
+  EXPECT_EQ(Cost().Readers, before.Readers + 1);
+
+  testsupport::TempDir other;
+  const std::string large = smallhelp::CompileLarge(other, 1);
+  ASSERT_FALSE(large.empty());
+  testsupport::WriteBytes(file, testsupport::ReadBytes(large));
+  popup.idString = 5000;
+  ASSERT_NE(Call(topics.c_str(), HH_DISPLAY_TEXT_POPUP, reinterpret_cast<uintptr_t>(&popup)), 0u);
+  EXPECT_EQ(PopupText(), QStringLiteral("Popup 0"));
+  EXPECT_EQ(Cost().Readers, before.Readers + 2);
+}
+
+// However long or wide its text, a popup stays on the screen's available
+// area, and what does not fit scrolls.
+TEST_F(Viewer, APopupNeverOutgrowsTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  std::string lines;
+  for (int n = 0; n < 3000; ++n) lines += "Line " + std::to_string(n) + "\n";
+  const std::string word(3000, 'W');
+  THHPopup popup;
+  popup.pt = {area.left() + 10, area.top() + 10};
+  for (const std::string& text : {lines, word}) {
+    popup.pszText = text.c_str();
+    ASSERT_NE(Call(nullptr, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<uintptr_t>(&popup)), 0u);
+    QWidget* shown = PopupShown();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(area.contains(shown->frameGeometry())) << shown->width() << "x" << shown->height();
+    bool scrolls = false;
+    for (QScrollBar* bar : shown->findChildren<QScrollBar*>()) scrolls = scrolls || bar->maximum() > 0;
+    EXPECT_TRUE(scrolls) << text.size();
+  }
+  popup.pszText = "small";
+  popup.rcMargins = {5000, 5000, 5000, 5000};
+  ASSERT_NE(Call(nullptr, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<uintptr_t>(&popup)), 0u);
+  EXPECT_TRUE(area.contains(PopupShown()->frameGeometry()));
+}
+
+// A page may name any file or address as a picture or a style sheet: only
+// objects of its own help file are read, everything else is missing.
+TEST_F(Viewer, PagesReadNothingButTheirOwnHelpFile) {
+  const THelpWindow handle = Call(chm.c_str(), HH_DISPLAY_TOC, 0);
+  ASSERT_NE(handle, 0u);
+  QTextDocument* page = Topic(Window(handle))->document();
+  // As the page's document asks for them.
+  auto resource = [&](int type, const QUrl& url) { return page->resource(type, url).toByteArray(); };
+  const std::string outside = dir->File("outside.png");
+  testsupport::WriteBytes(outside, smallhelp::kPicture);
+  ASSERT_EQ(resource(QTextDocument::ImageResource, QUrl::fromLocalFile(QString::fromStdString(outside))), "");
+  // Neither a pipe nor an endless device is opened.
+  const std::string fifo = dir->File("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(resource(QTextDocument::ImageResource, QUrl::fromLocalFile(QString::fromStdString(fifo))), "");
+  EXPECT_EQ(resource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("file:///dev/zero"))), "");
+  EXPECT_EQ(resource(QTextDocument::ImageResource, QUrl(QStringLiteral("chm:/sub/pic.png"))),
+            QByteArray::fromStdString(smallhelp::kPicture));
+  // A picture written into the page is the page's own.
+  EXPECT_EQ(resource(QTextDocument::ImageResource, QUrl(QStringLiteral("data:image/png;base64,QUJD"))), "ABC");
+
+  // A page that names them shows.
+  const std::string out = chm + "::/out.htm";
+  ASSERT_EQ(Call(out.c_str(), HH_DISPLAY_TOC, 0), handle);
+  EXPECT_EQ(Topic(Window(handle))->source().path(), QStringLiteral("/out.htm"));
+  EXPECT_TRUE(Topic(Window(handle))->toPlainText().contains(QStringLiteral("Out")));
+}
+
+// The help window opens on the screen it was asked from, all of it on that
+// screen's available area: beside the asking screen where there is room,
+// else centred on the screen; never over a narrow asking screen.
+TEST_F(Viewer, TheHelpWindowOpensBesideOrCentredOnTheScreenItWasAskedFrom) {
+  ASSERT_EQ(QGuiApplication::screens().size(), 2) << "runs on the two screens of screens.json";
+  const QRect area = QGuiApplication::screens().back()->availableGeometry();
+  for (const bool narrow : {true, false}) {
+    QDialog asking;
+    asking.resize(narrow ? 300 : area.width() - 300, 400);
+    asking.move(area.left() + 20, area.bottom() - 500);  // low at the left, as the main menu stands
+    QRect askingFrame, help;
+    QTimer::singleShot(0, &asking, [&] {
+      const THelpWindow handle = Call(chm.c_str(), HH_HELP_CONTEXT, 1006);
+      if (handle && QTest::qWaitForWindowExposed(Window(handle))) help = Window(handle)->frameGeometry();
+      askingFrame = asking.frameGeometry();
+      asking.accept();
+    });
+    asking.exec();
+    Call(nullptr, HH_CLOSE_ALL, 0);
+    ASSERT_FALSE(help.isEmpty()) << narrow;
+    EXPECT_TRUE(area.contains(help)) << narrow;
+    if (narrow) {
+      EXPECT_FALSE(help.intersects(askingFrame));
+    } else {
+      EXPECT_LE((help.center() - area.center()).manhattanLength(), 2);
+    }
+  }
 }
