@@ -415,10 +415,10 @@ std::string THelpWindow::CurrentTopic() const { return ObjectOfUrl(browser_->sou
 
 void THelpWindow::Present() {
   WatchModals();
-  const bool opening = !isVisible();
+  // Placed before its window is made, the position is the frame's.
+  if (!isVisible()) PlaceFor(AskingWindow());
   AttachToModal(this);
   if (isMinimized()) showNormal();
-  if (opening) PlaceFor(AskingWindow());
   show();
   raise();
   activateWindow();
@@ -438,20 +438,29 @@ void THelpWindow::PlaceFor(const QWidget* asking) {
   const QRect area = screen->availableGeometry();
   // This window has no frame before it is shown: it takes the one the asking window has.
   const QSize frame = asking ? asking->frameGeometry().size() - asking->size() : QSize();
-  if (width() + frame.width() > area.width() || height() + frame.height() > area.height())
-    resize((size() + frame).boundedTo(area.size()) - frame);
-  QRect placed(QPoint(), size() + frame);
+  QSize outer = (size() + frame).boundedTo(area.size());
+  QRect placed(QPoint(), outer);
   placed.moveCenter(area.center());
   if (asking) {
+    // Beside the asking window, on its roomier side, narrowed to that room
+    // as long as a page still reads well there.
+    constexpr int kLeastWidth = 480;
     const QRect by = asking->frameGeometry();
-    const int top = std::clamp(by.top(), area.top(), area.bottom() + 1 - placed.height());
-    if (by.right() + 1 + placed.width() <= area.right() + 1) {
-      placed.moveTopLeft(QPoint(by.right() + 1, top));
-    } else if (by.left() - placed.width() >= area.left()) {
-      placed.moveTopLeft(QPoint(by.left() - placed.width(), top));
+    const int right = area.right() - by.right();
+    const int left = by.left() - area.left();
+    const int room = std::max(left, right);
+    if (room >= std::min(outer.width(), kLeastWidth + frame.width())) {
+      outer.setWidth(std::min(outer.width(), room));
+      const int top = std::clamp(by.top(), area.top(), area.bottom() + 1 - outer.height());
+      placed = QRect(QPoint(right >= left ? by.right() + 1 : by.left() - outer.width(), top), outer);
     }
   }
-  move(placed.topLeft());
+  resize(placed.size() - frame);
+  if (testAttribute(Qt::WA_WState_Created) && windowHandle()) {
+    windowHandle()->setFramePosition(placed.topLeft());
+  } else {
+    move(placed.topLeft());
+  }
 }
 
 // --- TTextPopup ---
@@ -476,17 +485,18 @@ TTextPopup::TTextPopup(const QString& text, const QFont& font, const QColor& for
   label_->setWordWrap(true);
   label_->setTextFormat(Qt::PlainText);
   // A text longer or wider than the screen allows scrolls (ShowAt).
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("PopupScroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFocusPolicy(Qt::NoFocus);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(label_);
-  scroll->viewport()->setAutoFillBackground(false);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("PopupScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setWidgetResizable(true);
+  scroll_->setWidget(label_);
+  scroll_->setMinimumSize(1, 1);  // the popup's size is ShowAt's, not the scroll bars'
+  scroll_->viewport()->setAutoFillBackground(false);
   label_->setAutoFillBackground(false);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(margins);
-  layout->addWidget(scroll);
+  layout->addWidget(scroll_);
 }
 
 QString TTextPopup::Text() const { return label_->text(); }
@@ -494,30 +504,30 @@ QString TTextPopup::Text() const { return label_->text(); }
 void TTextPopup::ShowAt(const QPoint& point) {
   QScreen* screen = QGuiApplication::screenAt(point);
   if (!screen) screen = QGuiApplication::primaryScreen();
-  // The text's lines wrapped at kTextWidth pixels (or at its longest word),
-  // the popup no larger than the screen's available area.
+  // The text's lines wrapped at kTextWidth pixels (or at its longest word);
+  // the popup no larger than the screen's available area, and a scroll bar
+  // where the text does not fit.
   constexpr int kTextWidth = 360;
-  const int textWidth =
-      std::max(std::min(label_->sizeHint().width(), kTextWidth), label_->minimumSizeHint().width());
-  const int textHeight = label_->heightForWidth(textWidth);
+  ensurePolished();
+  const QSize least = label_->minimumSizeHint();
+  const int textWidth = std::max(std::min(label_->sizeHint().width(), kTextWidth), least.width());
+  const int textHeight = std::max(label_->heightForWidth(textWidth), least.height());
   const QMargins margins = layout()->contentsMargins();
-  QSize size(textWidth + margins.left() + margins.right() + 2 * frameWidth(),
-             std::max(textHeight, label_->minimumSizeHint().height()) + margins.top() + margins.bottom() +
-                 2 * frameWidth());
+  const QSize chrome(margins.left() + margins.right() + 2 * frameWidth(),
+                     margins.top() + margins.bottom() + 2 * frameWidth());
+  const QRect area = screen ? screen->availableGeometry() : QRect(point, QSize(1 << 20, 1 << 20));
+  const QSize room = area.size() - chrome;
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  bool tall = textHeight > room.height();
+  bool wide = textWidth + (tall ? bar : 0) > room.width();
+  tall = tall || (wide && textHeight + bar > room.height());
+  scroll_->setVerticalScrollBarPolicy(tall ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  scroll_->setHorizontalScrollBarPolicy(wide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  const QSize size = QSize(textWidth + (tall ? bar : 0), textHeight + (wide ? bar : 0)) + chrome;
+  resize(size.boundedTo(area.size()));
   QPoint at = point;
-  if (screen) {
-    const QRect area = screen->availableGeometry();
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    if (size.height() > area.height()) size.rwidth() += bar;
-    if (size.width() > area.width()) size.rheight() += bar;
-    size = size.boundedTo(area.size());
-  }
-  resize(size);
-  if (screen) {
-    const QRect area = screen->availableGeometry();
-    at.setX(std::max(area.left(), std::min(at.x(), area.right() - width())));
-    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() - height())));
-  }
+  at.setX(std::max(area.left(), std::min(at.x(), area.right() - width())));
+  at.setY(std::max(area.top(), std::min(at.y(), area.bottom() - height())));
   move(at);
   WatchPopupInput();
   AttachToModal(this);

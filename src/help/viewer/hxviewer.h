@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -102,6 +103,7 @@ class TTextPopup : public QFrame {
 
  private:
   QLabel* label_;
+  QScrollArea* scroll_;
 };
 
 // The open help windows and the popup (tests).

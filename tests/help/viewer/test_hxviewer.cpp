@@ -328,9 +328,19 @@ TEST_F(Viewer, APopupNeverOutgrowsTheScreen) {
     QWidget* shown = PopupShown();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(area.contains(shown->frameGeometry())) << shown->width() << "x" << shown->height();
-    bool scrolls = false;
-    for (QScrollBar* bar : shown->findChildren<QScrollBar*>()) scrolls = scrolls || bar->maximum() > 0;
-    EXPECT_TRUE(scrolls) << text.size();
+    QScrollBar* scrolling = nullptr;
+    for (QScrollBar* bar : shown->findChildren<QScrollBar*>())
+      if (bar->isVisible() && bar->maximum() > 0) scrolling = bar;
+    ASSERT_NE(scrolling, nullptr) << text.size();
+    // Its scroll bar takes a click as the display delivers it; the text's click closes it.
+    const int before = scrolling->value();
+    QTest::mouseClick(shown->windowHandle(), Qt::LeftButton, {},
+                      scrolling->mapTo(shown, QPoint(scrolling->width() - 4, scrolling->height() - 4)));
+    EXPECT_EQ(PopupShown(), shown);
+    EXPECT_GT(scrolling->value(), before);
+    QTest::mouseClick(shown->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    QApplication::processEvents();
+    EXPECT_EQ(PopupShown(), nullptr);
   }
   popup.pszText = "small";
   popup.rcMargins = {5000, 5000, 5000, 5000};
@@ -367,15 +377,17 @@ TEST_F(Viewer, PagesReadNothingButTheirOwnHelpFile) {
 }
 
 // The help window opens on the screen it was asked from, all of it on that
-// screen's available area: beside the asking screen where there is room,
-// else centred on the screen; never over a narrow asking screen.
+// screen's available area: beside the asking window where there is room (if
+// need be a little narrower), else centred on the screen.
 TEST_F(Viewer, TheHelpWindowOpensBesideOrCentredOnTheScreenItWasAskedFrom) {
   ASSERT_EQ(QGuiApplication::screens().size(), 2) << "runs on the two screens of screens.json";
   const QRect area = QGuiApplication::screens().back()->availableGeometry();
-  for (const bool narrow : {true, false}) {
+  enum TAsking { kLowLeft, kMiddle, kWide };
+  for (const TAsking where : {kLowLeft, kMiddle, kWide}) {
     QDialog asking;
-    asking.resize(narrow ? 300 : area.width() - 300, 400);
-    asking.move(area.left() + 20, area.bottom() - 500);  // low at the left, as the main menu stands
+    // Low at the left, narrow in the middle as the main menu stands, or wide.
+    asking.resize(where == kMiddle ? 170 : where == kLowLeft ? 300 : area.width() - 300, 500);
+    asking.move(where == kMiddle ? area.center().x() - 85 : area.left() + 20, area.bottom() - 600);
     QRect askingFrame, help;
     QTimer::singleShot(0, &asking, [&] {
       const THelpWindow handle = Call(chm.c_str(), HH_HELP_CONTEXT, 1006);
@@ -385,12 +397,14 @@ TEST_F(Viewer, TheHelpWindowOpensBesideOrCentredOnTheScreenItWasAskedFrom) {
     });
     asking.exec();
     Call(nullptr, HH_CLOSE_ALL, 0);
-    ASSERT_FALSE(help.isEmpty()) << narrow;
-    EXPECT_TRUE(area.contains(help)) << narrow;
-    if (narrow) {
-      EXPECT_FALSE(help.intersects(askingFrame));
-    } else {
+    ASSERT_FALSE(help.isEmpty()) << where;
+    EXPECT_TRUE(area.contains(help)) << where;
+    if (where == kWide) {
       EXPECT_LE((help.center() - area.center()).manhattanLength(), 2);
+    } else {
+      EXPECT_FALSE(help.intersects(askingFrame)) << where;
+      EXPECT_GE(help.width(), 480) << where;
+      EXPECT_EQ(help.top(), askingFrame.top()) << where;
     }
   }
 }
