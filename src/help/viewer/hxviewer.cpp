@@ -509,8 +509,13 @@ void TTextPopup::ShowAt(const QPoint& point) {
   // where the text does not fit.
   constexpr int kTextWidth = 360;
   ensurePolished();
+  QLabel shape(label_->text());  // the text's own shape, as a label of that width lays it out
+  shape.setFont(label_->font());
+  shape.setWordWrap(true);
+  shape.setTextFormat(Qt::PlainText);
+  shape.setMaximumWidth(kTextWidth);
   const QSize least = label_->minimumSizeHint();
-  const int textWidth = std::max(std::min(label_->sizeHint().width(), kTextWidth), least.width());
+  const int textWidth = std::max(shape.sizeHint().width(), least.width());
   const int textHeight = std::max(label_->heightForWidth(textWidth), least.height());
   const QMargins margins = layout()->contentsMargins();
   const QSize chrome(margins.left() + margins.right() + 2 * frameWidth(),
