@@ -1,6 +1,7 @@
 #include "toolkit/Application.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -11,6 +12,7 @@
 #include "toolkit/Text.h"
 #include "platform/cp1250.h"
 #include "platform/profile.h"
+#include "platform/qtgui/jpegdecoder.h"
 
 namespace toolkit {
 
@@ -31,6 +33,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 
   InstallFontSubstitutions();
   setFont(FontPt("MS Sans Serif", 8));
+  // Every picture reader of the program keeps the one limit (Qt's own is lower).
+  QImageReader::setAllocationLimit(platform::kPictureLimitMb);
 
   LoadQtTranslations(QLocale::system());
 

@@ -10,7 +10,6 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -18,6 +17,7 @@
 #include <QSpinBox>
 #include <QTranslator>
 #include <deque>
+#include <new>
 #include <optional>
 
 #include "toolkit/Controls.h"
@@ -297,10 +297,16 @@ bool TOpenPictureDialog::Run(const std::string& directory, std::string& chosen) 
   preview->setFrameShape(QFrame::StyledPanel);
   if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
     grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
+  preview->setObjectName("Preview");
+  // The preview reads the file as the test-taking screen and the printing do,
+  // so a file they refuse shows no preview, and is refused as quickly.
   connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    QImage image;
+    try {
+      image = LoadPicture(PathFromQ(path));
+    } catch (const platform::Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
     preview->setPixmap(image.isNull() ? QPixmap()
                                       : QPixmap::fromImage(image.scaled(preview->size(), Qt::KeepAspectRatio,
                                                                         Qt::SmoothTransformation)));

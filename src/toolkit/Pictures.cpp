@@ -3,7 +3,12 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/convert.h"
 #include "platform/files.h"
@@ -51,6 +56,80 @@ bool NamedAsPicture(const std::string& extension) {
   return false;
 }
 
+// Enough to tell every type the program shows.
+constexpr size_t kHeadBytes = 16;
+
+// Reads until size bytes are there or the file ends; the count read.
+size_t ReadUpTo(platform::FileReader& file, char* data, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    const size_t n = file.Read(data + got, size - got);
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
+
+// The largest file read as a picture: the decoded limit and room for headers,
+// colour tables and the like. No file of a picture within the limit is
+// larger (0: no limit).
+uint64_t FileLimit() {
+  const int limitMb = QImageReader::allocationLimit();
+  return limitMb > 0 ? (uint64_t(limitMb) + 1) << 20 : 0;
+}
+
+std::string NotAPicture(const std::string& path) { return "'" + path + "' is not a valid picture"; }
+
+std::string TooLargeFile(const std::string& path, uint64_t size) {
+  return "'" + path + "' is too large a picture (" + std::to_string(size >> 20) + " MB)";
+}
+
+// What a bitmap file's header says: its size, and whether the file holds
+// all the pixel data the header promises.
+struct TBitmapLayout {
+  uint64_t Width = 0, Height = 0;
+  bool Whole = true;
+};
+
+TBitmapLayout BitmapLayout(const std::string& bmp) {
+  const auto u16 = [&](size_t at) -> uint64_t {
+    return at + 2 <= bmp.size() ? uint64_t(uint8_t(bmp[at])) | uint64_t(uint8_t(bmp[at + 1])) << 8 : 0;
+  };
+  const auto u32 = [&](size_t at) -> uint64_t { return u16(at) | u16(at + 2) << 16; };
+  TBitmapLayout layout;
+  const uint64_t offBits = u32(10), headerSize = u32(14);
+  uint64_t bits = 0, compression = 0, imageSize = 0, colours = 0, entrySize = 4;
+  if (headerSize == 12) {  // the oldest header: 16-bit sizes, three-byte colours
+    layout.Width = u16(18);
+    layout.Height = u16(20);
+    bits = u16(24);
+    entrySize = 3;
+  } else if (headerSize >= 40) {
+    const int32_t width = static_cast<int32_t>(u32(18)), height = static_cast<int32_t>(u32(22));
+    layout.Width = width < 0 ? 0 : uint64_t(width);
+    layout.Height = uint64_t(std::abs(int64_t(height)));  // negative: rows stored top down
+    bits = u16(28);
+    compression = u32(30);
+    imageSize = u32(34);
+    colours = u32(46);
+  } else {
+    return layout;  // no header Qt reads: it refuses the file itself
+  }
+  if (bits <= 8 && colours == 0) colours = uint64_t(1) << bits;
+  if (bits > 8) colours = 0;
+  const uint64_t masks = headerSize == 40 && compression == 3 ? 12 : 0;
+  const uint64_t tableEnd = 14 + headerSize + masks + std::min<uint64_t>(colours, 1 << 16) * entrySize;
+  // Pixels start where the header says, and never inside the colour table.
+  const uint64_t start = std::max(offBits, tableEnd);
+  uint64_t needed = imageSize;  // run-length coded: the size of the coded data
+  if (compression != 1 && compression != 2 &&
+      __builtin_mul_overflow((layout.Width * bits + 31) / 32 * 4, layout.Height, &needed)) {
+    needed = UINT64_MAX;
+  }
+  layout.Whole = tableEnd <= bmp.size() && needed <= bmp.size() && start <= bmp.size() - needed;
+  return layout;
+}
+
 std::string ExtensionOf(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   const size_t dot = path.rfind('.');
@@ -60,25 +139,57 @@ std::string ExtensionOf(const std::string& path) {
 }  // namespace
 
 QImage LoadPicture(const std::string& path) {
-  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
-  if (!bytes) throw platform::EInOutError::FromErrno(path, ENOENT);
+  // The type is told by the first bytes, before the rest is read: a large
+  // file that is no picture is refused at once, and one too large to be a
+  // picture the program shows is not read at all.
+  platform::FileReader file(path);
+  if (!file.Exists()) throw platform::EInOutError::FromErrno(path, ENOENT);
+  std::string bytes(kHeadBytes, '\0');
+  bytes.resize(ReadUpTo(file, bytes.data(), bytes.size()));
   const char* format = nullptr;
-  switch (KindOf(*bytes, format)) {
-    case TKind::Jpeg: return platform::DecodeJpeg(*bytes, path);
-    case TKind::Unknown: {
-      const std::string extension = ExtensionOf(path);
-      if (!NamedAsPicture(extension)) throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
-      throw EInvalidGraphic("'" + path + "' is not a valid picture");
-    }
-    case TKind::Other: break;
+  const TKind kind = KindOf(bytes, format);
+  if (kind == TKind::Unknown) {
+    const std::string extension = ExtensionOf(path);
+    if (!NamedAsPicture(extension)) throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
+    throw EInvalidGraphic(NotAPicture(path));
   }
-  QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+  const uint64_t limit = FileLimit();
+  const auto tooLarge = [&](uint64_t size) { return limit != 0 && size > limit; };
+  if (tooLarge(file.Size())) throw EInvalidGraphic(TooLargeFile(path, file.Size()));
+  if (bytes.size() == kHeadBytes) {
+    bytes.reserve(static_cast<size_t>(file.Size()));
+    std::vector<char> chunk(size_t(1) << 16);
+    while (const size_t n = file.Read(chunk.data(), chunk.size())) {
+      bytes.append(chunk.data(), n);
+      // The file may grow while it is read.
+      if (tooLarge(bytes.size())) throw EInvalidGraphic(TooLargeFile(path, bytes.size()));
+    }
+  }
+  if (kind == TKind::Jpeg) return platform::DecodeJpeg(bytes, path);
+
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format);
   reader.setDecideFormatFromContent(false);
+  reader.setAutoTransform(true);
+  // Qt's readers refuse a picture beyond their limit without saying why;
+  // they count at least four bytes a pixel, whatever the picture holds.
+  // Its bitmap reader does not even tell the size of such a picture.
+  const bool bitmap = std::strcmp(format, "bmp") == 0;
+  const TBitmapLayout layout = bitmap ? BitmapLayout(bytes) : TBitmapLayout{};
+  const QSize size = bitmap ? QSize() : reader.size();
+  const int bytesPerPixel =
+      !bitmap && QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() > 32 ? 8 : 4;
+  const uint64_t width = bitmap ? layout.Width : uint64_t(std::max(size.width(), 0));
+  const uint64_t height = bitmap ? layout.Height : uint64_t(std::max(size.height(), 0));
+  if (!platform::WithinPictureLimit(width, height, bytesPerPixel))
+    throw EInvalidGraphic(platform::TooLargePicture(path, width, height));
+  // Qt's bitmap reader returns a picture whose pixel data ends early without
+  // an error, the rest of it whatever the memory held.
+  if (!layout.Whole) throw EInvalidGraphic(NotAPicture(path));
   QImage image = reader.read();
-  if (image.isNull()) throw EInvalidGraphic("'" + path + "' is not a valid picture");
+  if (image.isNull()) throw EInvalidGraphic(NotAPicture(path));
   return image;
 }
 

@@ -38,12 +38,15 @@ extern const TPictureType kAllPictures;
 std::string PictureFilter(const std::function<std::string(const TPictureType&)>& nameOf);
 
 // Reads bitmaps, icons, JPEG (through libjpeg) and PNG, whatever the file's
-// extension; the path is code page 1250. Data of no known type raises
-// EInvalidGraphic "'path' is not a valid picture", or "Unknown picture file
-// extension (.xyz)" when the name does not say a type the program shows
-// either; data that does not decode raises EInvalidGraphic (EJPEG for JPEG),
-// a picture larger than Qt's image allocation limit allows is refused before
-// it is decoded, and a file that cannot be read raises EInOutError.
+// extension; the path is code page 1250. The type is told by the file's first
+// bytes before the rest is read: data of no known type raises EInvalidGraphic
+// "'path' is not a valid picture", or "Unknown picture file extension (.xyz)"
+// when the name does not say a type the program shows either. Data that does
+// not decode, a bitmap whose pixel data ends early included, raises
+// EInvalidGraphic (EJPEG for JPEG). A picture larger than Qt's image
+// allocation limit allows, or a file larger than such a picture, is refused
+// as "too large a picture" before it is decoded. JPEG pictures come turned as
+// their orientation tag says. A file that cannot be read raises EInOutError.
 QImage LoadPicture(const std::string& path);
 
 }  // namespace toolkit

@@ -2,8 +2,10 @@
 // by the file's content; errors for what cannot be shown.
 #include <QBuffer>
 #include <QImage>
+#include <filesystem>
 #include <gtest/gtest.h>
 
+#include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 #include "toolkit/Toolkit.h"
 
@@ -66,6 +68,101 @@ TEST(Pictures, WhatCannotBeShownRaisesAClearError) {
     EXPECT_STREQ(e.what(), "Unknown picture file extension (.wmf)");
   }
   EXPECT_THROW(LoadPicture(dir.File("missing.png")), platform::EInOutError);
+}
+
+// What a picture's message says is wrong with it.
+std::string Refusal(const std::string& path) {
+  try {
+    LoadPicture(path);
+  } catch (const platform::Exception& e) {
+    return e.what();
+  }
+  return "(loaded)";
+}
+
+TEST(Pictures, ABitmapOrIconWhosePixelsEndEarlyIsRefusedAsDamaged) {
+  TempDir dir;
+  QImage colour(320, 240, QImage::Format_RGB32);
+  colour.fill(QColor(10, 200, 30));
+  const std::string bmp24 = testsupport::Encoded(colour, "bmp");
+  ASSERT_EQ(bmp24.size(), 230454u);
+  const std::string bmp8 = testsupport::Encoded(colour.convertToFormat(QImage::Format_Indexed8), "bmp");
+  QImage icon(32, 32, QImage::Format_ARGB32);
+  icon.fill(QColor(200, 10, 30));
+  const std::string ico = testsupport::Encoded(icon, "ico");
+  // Whole, each loads; cut, each is refused as a damaged PNG is, never shown
+  // with whatever memory held in place of the missing rows.
+  const std::pair<std::string, std::string> cases[] = {{"pulka.bmp", bmp24.substr(0, 115000)},
+                                                       {"zacatek.bmp", bmp24.substr(0, 1000)},
+                                                       {"bez_posledniho_bajtu.bmp", bmp24.substr(0, bmp24.size() - 1)},
+                                                       {"paleta.bmp", bmp8.substr(0, bmp8.size() / 2)},
+                                                       {"ikona.ico", ico.substr(0, ico.size() / 2)}};
+  for (const auto& [name, bytes] : cases) {
+    WriteBytes(dir.File(name), bytes);
+    EXPECT_EQ(Refusal(dir.File(name)), "'" + dir.File(name) + "' is not a valid picture");
+  }
+  for (const auto& [name, bytes] : {std::pair{"cela.bmp", bmp24}, {"cela8.bmp", bmp8}, {"cela.ico", ico}}) {
+    WriteBytes(dir.File(name), bytes);
+    EXPECT_EQ(LoadPicture(dir.File(name)).size(), name == std::string("cela.ico") ? QSize(32, 32) : QSize(320, 240));
+  }
+}
+
+// The PNG with its header saying another size (and its check sum to match).
+std::string PngClaiming(std::string png, uint32_t width, uint32_t height) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  uint32_t crc = 0xFFFFFFFF;
+  for (size_t i = 12; i < 29; ++i) {  // the chunk's type and data
+    crc ^= static_cast<uint8_t>(png[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  crc ^= 0xFFFFFFFF;
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  return png;
+}
+
+TEST(Pictures, PhonePhotosAndPageScansLoadAndOnlyTooLargePicturesAreCalledSo) {
+  TempDir dir;
+  // A 48-megapixel phone photo (grey, to keep the test small: 144 MB decoded).
+  QImage photo(8000, 6000, QImage::Format_Grayscale8);
+  photo.fill(90);
+  WriteBytes(dir.File("telefon.jpg"), testsupport::Encoded(photo, "jpeg"));
+  EXPECT_EQ(LoadPicture(dir.File("telefon.jpg")).size(), QSize(8000, 6000));
+  photo = QImage();
+  // An A4 page scanned at 600 dpi in black and white.
+  QImage scan(4960, 7016, QImage::Format_Mono);
+  scan.fill(1);
+  WriteBytes(dir.File("sken.png"), testsupport::Encoded(scan, "png"));
+  scan = QImage();
+  EXPECT_EQ(LoadPicture(dir.File("sken.png")).size(), QSize(4960, 7016));
+
+  // Pictures beyond the limit are refused for their size, whatever their type.
+  QImage small(16, 16, QImage::Format_RGB32);
+  small.fill(Qt::red);
+  std::string bmp = testsupport::Encoded(small, "bmp");
+  bmp.replace(18, 8, std::string("\x20\x4E\0\0\x20\x4E\0\0", 8));  // 20000 x 20000
+  const std::pair<std::string, std::string> huge[] = {
+      {"velky.png", PngClaiming(testsupport::Encoded(small, "png"), 20000, 20000)}, {"velky.bmp", bmp}};
+  for (const auto& [name, bytes] : huge) {
+    WriteBytes(dir.File(name), bytes);
+    EXPECT_EQ(Refusal(dir.File(name)), "'" + dir.File(name) + "' is too large a picture (20000 x 20000 pixels)");
+  }
+}
+
+TEST(Pictures, AFileIsJudgedByItsFirstBytesBeforeTheRestIsRead) {
+  TempDir dir;
+  // 1.5 GB that take no room on disk: nothing but zeros, and the same after a
+  // JPEG's first bytes. Neither is read: the first is no picture, the second
+  // larger than any picture the program shows.
+  const uintmax_t size = uintmax_t(1536) << 20;
+  WriteBytes(dir.File("nuly.jpg"), "");
+  std::filesystem::resize_file(dir.File("nuly.jpg"), size);
+  EXPECT_EQ(Refusal(dir.File("nuly.jpg")), "'" + dir.File("nuly.jpg") + "' is not a valid picture");
+  WriteBytes(dir.File("obri.jpg"), "\xFF\xD8\xFF\xE0");
+  std::filesystem::resize_file(dir.File("obri.jpg"), size);
+  EXPECT_EQ(Refusal(dir.File("obri.jpg")), "'" + dir.File("obri.jpg") + "' is too large a picture (1536 MB)");
 }
 
 }  // namespace

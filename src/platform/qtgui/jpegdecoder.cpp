@@ -1,12 +1,15 @@
 #include "platform/qtgui/jpegdecoder.h"
 
 #include <QImageReader>
+#include <QTransform>
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -38,9 +41,104 @@ extern "C" void OnError(j_common_ptr cinfo) {
 // decoding, and nothing is written to the terminal.
 extern "C" void OnMessage(j_common_ptr, int) {}
 
-bool ReadHeader(j_decompress_ptr cinfo, ErrorManager* err, const unsigned char* data, unsigned long size) {
+// libjpeg takes any number of scans, each a pass over the picture's blocks
+// (repeated scans only draw a warning), so a small file can ask for minutes
+// of work. The work of the scans read so far is counted in block visits, a
+// scan costing a visit per block and per coefficient of its band, and is
+// refused past several times what decoding every coefficient once would
+// take: real progressive pictures need two or three such passes.
+constexpr uint64_t kPassesAllowed = 8;
+
+struct ScanBudget {
+  jpeg_progress_mgr pub;
+  int lastScan = 0;
+  uint64_t spent = 0;
+};
+
+extern "C" void OnProgress(j_common_ptr common) {
+  if (!common->is_decompressor) return;
+  auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  auto* budget = reinterpret_cast<ScanBudget*>(cinfo->progress);
+  if (cinfo->input_scan_number == budget->lastScan) return;
+  budget->lastScan = cinfo->input_scan_number;
+  uint64_t blocks = 0, inScan = 0;
+  for (int c = 0; c < cinfo->num_components; ++c)
+    blocks += uint64_t(cinfo->comp_info[c].width_in_blocks) * cinfo->comp_info[c].height_in_blocks;
+  for (int c = 0; c < cinfo->comps_in_scan; ++c)
+    inScan += uint64_t(cinfo->cur_comp_info[c]->width_in_blocks) * cinfo->cur_comp_info[c]->height_in_blocks;
+  budget->spent += inScan * uint64_t(std::max(cinfo->Se - cinfo->Ss, 0) + 2);
+  if (budget->spent > blocks * DCTSIZE2 * kPassesAllowed) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::snprintf(err->message, sizeof err->message, "too many scans");
+    std::longjmp(err->jump, 1);
+  }
+}
+
+// The orientation tag (1 to 8) of the file's Exif segment, 1 when it has none.
+int ExifOrientation(const std::string& bytes) {
+  const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  size_t at = 2;
+  while (at + 4 <= bytes.size() && byte(at) == 0xFF) {
+    const unsigned marker = byte(at + 1);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) break;  // the picture's data begins
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      at += 2;
+      continue;
+    }
+    const size_t length = size_t(byte(at + 2)) << 8 | byte(at + 3);
+    const size_t end = std::min(bytes.size(), at + 2 + length);
+    if (marker == 0xE1 && bytes.compare(at + 4, 6, std::string_view("Exif\0\0", 6)) == 0 && at + 10 < end) {
+      const size_t tiff = at + 10;
+      const bool big = byte(tiff) == 'M';
+      const auto u16 = [&](size_t p) -> unsigned {
+        if (p + 2 > end) return 0;
+        return big ? (byte(p) << 8 | byte(p + 1)) : (byte(p + 1) << 8 | byte(p));
+      };
+      const auto u32 = [&](size_t p) -> uint64_t {
+        if (p + 4 > end) return 0;
+        return big ? (uint64_t(u16(p)) << 16 | u16(p + 2)) : (uint64_t(u16(p + 2)) << 16 | u16(p));
+      };
+      if (u16(tiff + 2) != 42) return 1;
+      const size_t ifd = tiff + static_cast<size_t>(std::min<uint64_t>(u32(tiff + 4), end));
+      const unsigned count = u16(ifd);
+      for (unsigned i = 0; i < count; ++i) {
+        const size_t entry = ifd + 2 + size_t(i) * 12;
+        if (entry + 12 > end) break;
+        if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {
+          const unsigned value = u16(entry + 8);
+          return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+        }
+      }
+      return 1;
+    }
+    at += 2 + length;
+  }
+  return 1;
+}
+
+// The picture turned as the orientation tag says: 2 mirrored, 3 turned half
+// round, 4 flipped, 5 flipped and turned right, 6 turned right, 7 mirrored and
+// turned right, 8 turned left.
+QImage Oriented(QImage image, int orientation) {
+  if (orientation == 2 || orientation == 7) image.mirror(true, false);
+  if (orientation == 4 || orientation == 5) image.mirror(false, true);
+  if (orientation == 3) image.mirror(true, true);
+  if (orientation >= 5) {
+    image = image.transformed(QTransform().rotate(orientation == 8 ? 270 : 90));
+    if (image.isNull()) throw EOutOfMemory();
+  }
+  return image;
+}
+
+bool ReadHeader(j_decompress_ptr cinfo, ErrorManager* err, jpeg_progress_mgr* progress, const unsigned char* data,
+                unsigned long size) {
   if (setjmp(err->jump)) return false;
   jpeg_create_decompress(cinfo);
+  cinfo->progress = progress;  // creating clears it
   jpeg_mem_src(cinfo, data, size);
   jpeg_read_header(cinfo, TRUE);
   return true;
@@ -95,26 +193,37 @@ struct Decompressor {
 
 }  // namespace
 
+bool WithinPictureLimit(int64_t width, int64_t height, int bytesPerPixel) {
+  const int limitMb = QImageReader::allocationLimit();
+  if (limitMb <= 0) return true;
+  const uint64_t bytesPerLine = (uint64_t(std::clamp<int64_t>(width, 0, INT32_MAX)) * bytesPerPixel * 8 + 31) / 32 * 4;
+  uint64_t total = 0;
+  if (__builtin_mul_overflow(bytesPerLine, uint64_t(std::max<int64_t>(height, 0)), &total)) return false;
+  return total <= (uint64_t(limitMb) << 20);
+}
+
+std::string TooLargePicture(const std::string& fileName, int64_t width, int64_t height) {
+  return "'" + fileName + "' is too large a picture (" + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels)";
+}
+
 bool LooksLikeJpeg(const std::string& bytes) { return bytes.size() >= 3 && bytes.compare(0, 3, "\xFF\xD8\xFF") == 0; }
 
 QImage DecodeJpeg(const std::string& bytes, const std::string& fileName) {
+  ScanBudget budget{};
+  budget.pub.progress_monitor = OnProgress;
   Decompressor d;
   d.cinfo.err = jpeg_std_error(&d.err.pub);
   d.err.pub.error_exit = OnError;
   d.err.pub.emit_message = OnMessage;
   d.created = true;  // jpeg_create_decompress cannot fail before it has set up what destroy frees
-  if (!ReadHeader(&d.cinfo, &d.err, reinterpret_cast<const unsigned char*>(bytes.data()),
+  if (!ReadHeader(&d.cinfo, &d.err, &budget.pub, reinterpret_cast<const unsigned char*>(bytes.data()),
                   static_cast<unsigned long>(bytes.size())))
     Fail(fileName, d.err.message);
   // The header may claim any size: nothing is allocated for more than Qt's
   // readers would take, and a progressive picture's buffers come with the start.
-  const int limitMb = QImageReader::allocationLimit();
-  const uint64_t width = d.cinfo.image_width, height = d.cinfo.image_height;
-  const uint64_t bytesPerLine = (width * 24 + 31) / 32 * 4;
-  if (limitMb > 0 && bytesPerLine * height > (uint64_t(limitMb) << 20)) {
-    throw EJPEG("'" + fileName + "' is too large a picture (" + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels)");
-  }
+  if (!WithinPictureLimit(d.cinfo.image_width, d.cinfo.image_height, 3))
+    throw EJPEG(TooLargePicture(fileName, d.cinfo.image_width, d.cinfo.image_height));
   if (!StartDecoding(&d.cinfo, &d.err)) Fail(fileName, d.err.message);
 
   QImage image(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height), QImage::Format_BGR888);
@@ -123,7 +232,7 @@ QImage DecodeJpeg(const std::string& bytes, const std::string& fileName) {
   if (d.cinfo.out_color_space == JCS_CMYK) cmykRow.resize(static_cast<size_t>(d.cinfo.output_width) * 4);
   if (!ReadRows(&d.cinfo, &d.err, image.bits(), image.bytesPerLine(), cmykRow.empty() ? nullptr : cmykRow.data()))
     Fail(fileName, d.err.message);
-  return image;
+  return Oriented(std::move(image), ExifOrientation(bytes));
 }
 
 QImage LoadJpegFile(const std::string& path) {

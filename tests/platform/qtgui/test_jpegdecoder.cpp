@@ -3,8 +3,10 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 #include "platform/qtgui/jpegdecoder.h"
 
@@ -102,6 +104,53 @@ TEST(JpegDecoder, AHeaderClaimingMoreThanQtsReadersTakeIsRefusedBeforeDecoding) 
   EXPECT_THROW(DecodeJpeg(Claiming(Jpeg(image), 600, 600), "a.jpg"), EJPEG);
   EXPECT_EQ(DecodeJpeg(Claiming(Jpeg(image), 500, 500), "a.jpg").size(), QSize(500, 500));
   QImageReader::setAllocationLimit(before);
+}
+
+TEST(JpegDecoder, AProgressivePictureWhoseScansRepeatIsRefusedAndRealOnesDecode) {
+  QImage grey(512, 512, QImage::Format_Grayscale8);
+  grey.fill(128);
+  QImage colour(300, 200, QImage::Format_RGB32);
+  colour.fill(QColor(20, 150, 90));
+  const std::string progressive = testsupport::Encoded(grey, "jpeg", true);
+  ASSERT_GT(std::count(progressive.begin(), progressive.end(), '\xDA'), 3) << "not progressive";
+  EXPECT_EQ(DecodeJpeg(progressive, "seda.jpg").size(), QSize(512, 512));
+  EXPECT_EQ(DecodeJpeg(testsupport::Encoded(colour, "jpeg", true), "barvy.jpg").size(), QSize(300, 200));
+  // A scan sent twice is a fault libjpeg only warns about; such a file still shows.
+  EXPECT_EQ(DecodeJpeg(testsupport::WithRepeatedLastScan(progressive, 1), "dvakrat.jpg").size(), QSize(512, 512));
+
+  // The last scan sent 2,000 times more: each one a pass over the whole picture.
+  try {
+    DecodeJpeg(testsupport::WithRepeatedLastScan(progressive, 2000), "/tmp/bomba.jpg");
+    ADD_FAILURE() << "a picture of 2,000 repeated scans was decoded";
+  } catch (const EJPEG& e) {
+    EXPECT_STREQ(e.what(), "'/tmp/bomba.jpg' is not a valid JPEG picture (too many scans)");
+  }
+}
+
+TEST(JpegDecoder, APictureIsTurnedAsItsOrientationTagSays) {
+  // Four quarters of clear colours: red, green above; blue, yellow below.
+  const QColor red(230, 20, 20), green(20, 200, 20), blue(20, 20, 230), yellow(230, 230, 20);
+  QImage image(64, 32, QImage::Format_RGB32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) image.setPixelColor(x, y, y < 16 ? (x < 32 ? red : green) : (x < 32 ? blue : yellow));
+  const std::string jpeg = Jpeg(image);
+  // Per tag: the colours of the top left, top right and bottom left corners as shown.
+  struct Case {
+    int tag;
+    QColor topLeft, topRight, bottomLeft;
+  };
+  const Case cases[] = {{1, red, green, blue},   {2, green, red, yellow}, {3, yellow, blue, green},
+                        {4, blue, yellow, red},  {5, red, blue, green},   {6, blue, red, yellow},
+                        {7, yellow, green, blue}, {8, green, yellow, red}};
+  for (const Case& c : cases) {
+    const QImage shown = DecodeJpeg(testsupport::WithOrientation(jpeg, c.tag), "foto.jpg");
+    const bool turned = c.tag >= 5;
+    ASSERT_EQ(shown.size(), turned ? QSize(32, 64) : QSize(64, 32)) << "tag " << c.tag;
+    EXPECT_EQ(shown.format(), QImage::Format_BGR888) << "tag " << c.tag;
+    EXPECT_TRUE(Near(shown.pixel(4, 4), c.topLeft)) << "tag " << c.tag;
+    EXPECT_TRUE(Near(shown.pixel(shown.width() - 5, 4), c.topRight)) << "tag " << c.tag;
+    EXPECT_TRUE(Near(shown.pixel(4, shown.height() - 5), c.bottomLeft)) << "tag " << c.tag;
+  }
 }
 
 }  // namespace
