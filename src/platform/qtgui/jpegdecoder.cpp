@@ -41,13 +41,12 @@ extern "C" void OnError(j_common_ptr cinfo) {
 // decoding, and nothing is written to the terminal.
 extern "C" void OnMessage(j_common_ptr, int) {}
 
-// libjpeg takes any number of scans, each a pass over the picture's blocks
-// (repeated scans only draw a warning), so a small file can ask for minutes
-// of work. The work of the scans read so far is counted in block visits, a
-// scan costing a visit per block and per coefficient of its band, and is
-// refused past several times what decoding every coefficient once would
-// take: real progressive pictures need two or three such passes.
-constexpr uint64_t kPassesAllowed = 8;
+// libjpeg takes any number of scans, each a pass over the blocks of its
+// colours (repeated scans only draw a warning), so a small file can ask for
+// minutes of work. A real progressive picture passes over each block some
+// six times (ten scans for a colour picture); past twice that on average the
+// picture is refused, in well under a second at the sizes people print.
+constexpr uint64_t kPassesAllowed = 12;
 
 struct ScanBudget {
   jpeg_progress_mgr pub;
@@ -66,8 +65,8 @@ extern "C" void OnProgress(j_common_ptr common) {
     blocks += uint64_t(cinfo->comp_info[c].width_in_blocks) * cinfo->comp_info[c].height_in_blocks;
   for (int c = 0; c < cinfo->comps_in_scan; ++c)
     inScan += uint64_t(cinfo->cur_comp_info[c]->width_in_blocks) * cinfo->cur_comp_info[c]->height_in_blocks;
-  budget->spent += inScan * uint64_t(std::max(cinfo->Se - cinfo->Ss, 0) + 2);
-  if (budget->spent > blocks * DCTSIZE2 * kPassesAllowed) {
+  budget->spent += inScan;
+  if (budget->spent > blocks * kPassesAllowed) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     std::snprintf(err->message, sizeof err->message, "too many scans");
     std::longjmp(err->jump, 1);
