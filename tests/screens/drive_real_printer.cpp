@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "support/PictureFiles.h"
 #include "support/ScreenFixture.h"
 #include "platform/qtgui/printer.h"
 #include "platform/qtgui/recordingprinter.h"
@@ -96,6 +97,34 @@ TEST_F(RealPrinter, ADamagedPictureEndsTheActionAndSendsNothing) {
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_NE(Boxes()[0].Text.find(damaged), std::string::npos) << Boxes()[0].Text;
   EXPECT_FALSE(platform::Printer().Printing());
+}
+
+TEST_F(RealPrinter, AHalfBitmapEndsTheActionAndSendsNothing) {
+  // The first half of a bitmap: the rest of its rows never read, never printed.
+  QImage picture(320, 240, QImage::Format_RGB32);
+  picture.fill(QColor(40, 120, 200));
+  const std::string whole = dir.File("cela.bmp");
+  ASSERT_TRUE(QImageWriter(ToQ(whole), "bmp").write(picture));
+  const std::string half = dir.File("pulka.bmp");
+  testsupport::WriteBytes(half, testsupport::ReadBytes(whole).substr(0, 115000));
+  StartWith("Polovicni bitmapa", 16, half);
+  PrintTwoVariants();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Text, "'" + half + "' is not a valid picture");
+  EXPECT_FALSE(platform::Printer().Printing());
+}
+
+TEST_F(RealPrinter, APhotoTaggedToBeTurnedPrintsUpright) {
+  // A phone photo lying on its side (wide), tagged to be turned a quarter right.
+  QImage photo(300, 150, QImage::Format_RGB32);
+  photo.fill(QColor(200, 60, 30));
+  const std::string plain = dir.File("plain.jpg");
+  ASSERT_TRUE(QImageWriter(ToQ(plain), "jpeg").write(photo));
+  const std::string turned = dir.File("telefon.jpg");
+  testsupport::WriteBytes(turned, testsupport::WithOrientation(testsupport::ReadBytes(plain), 6));
+  StartWith("Otoceny snimek", 16, turned);
+  PrintTwoVariants();
+  EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].Text);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <QImageWriter>
 
+#include "support/PictureFiles.h"
 #include "support/ScreenFixture.h"
 #include "genlib/GenGraphics.h"
 #include "platform/qtgui/printer.h"
@@ -570,6 +571,39 @@ TEST_F(Printing, APictureTooLargeForThePageIsScaledDownOnceForEveryVariant) {
   ASSERT_EQ(second.size(), 2u);
   EXPECT_EQ(second[0]->picture.cacheKey(), first[0]->picture.cacheKey());
   EXPECT_EQ(second[1]->picture.cacheKey(), first[1]->picture.cacheKey());
+}
+
+TEST_F(Printing, APhotoPrintsTurnedAsTakenAndACutBitmapOrCraftedJpegEndsTheAction) {
+  // A phone photo lying on its side, tagged to be turned a quarter right.
+  QImage photo(60, 30, QImage::Format_RGB32);
+  photo.fill(Qt::darkGreen);
+  std::vector<TOtazky> qs = Numbered(2);
+  const std::string picture = dir.File("obrazek.jpg");
+  testsupport::WriteBytes(picture, testsupport::WithOrientation(testsupport::Encoded(photo, "jpeg"), 6));
+  qs[1].Picture = picture;
+  OpenWith(qs);
+  Set("seVelObr", 2);
+  Print();
+  ASSERT_EQ(Jobs().size(), 2u);
+  ASSERT_EQ(Pictures(Jobs()[0]).size(), 1u);
+  EXPECT_EQ(Pictures(Jobs()[0])[0]->pictureSize, QSize(60, 120));
+  EXPECT_TRUE(Boxes().empty());
+
+  // Half of a bitmap, and a progressive JPEG whose last scan repeats 2,000 times.
+  const std::string bmp = testsupport::Encoded(photo, "bmp");
+  QImage grey(256, 256, QImage::Format_Grayscale8);
+  grey.fill(128);
+  for (const std::string& bytes : {bmp.substr(0, bmp.size() / 2),
+                                   testsupport::WithRepeatedLastScan(testsupport::Encoded(grey, "jpeg", true), 2000)}) {
+    testsupport::WriteBytes(picture, bytes);
+    MessageBoxes::Clear();
+    const size_t before = Jobs().size();
+    Print();
+    ASSERT_EQ(Jobs().size(), before + 1);
+    EXPECT_TRUE(Jobs().back().Aborted);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].Text.rfind("'" + picture + "' is not a valid ", 0), 0u) << Boxes()[0].Text;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "support/PictureFiles.h"
 #include "support/ScreenFixture.h"
 #include "platform/qtgui/localclock.h"
 #include "screens/uHodnoceni.h"
@@ -543,6 +544,39 @@ TEST_F(TestTaking, PicturesGrowTheWindowAndABrokenOneStillShowsTheQuestion) {
   EXPECT_EQ(Answer(0)->text(), QStringLiteral("3.1"));
   EXPECT_EQ(Shown("lCislo"), QStringLiteral("3/3"));
   EXPECT_TRUE(f->tCNO->Running());
+}
+
+TEST_F(TestTaking, APhotoShowsTurnedAsTakenAndACutBitmapOrCraftedJpegIsRefusedAsDamaged) {
+  UseTest(3, 2, false, Mode::Forward);
+  // A phone photo lying on its side, tagged to be turned a quarter right.
+  QImage photo(60, 30, QImage::Format_RGB32);
+  photo.fill(Qt::darkGreen);
+  const std::string turned = dir.File("telefon.jpg");
+  WriteBytes(turned, testsupport::WithOrientation(testsupport::Encoded(photo, "jpeg"), 6));
+  // Half of a bitmap, and a progressive JPEG whose last scan repeats 2,000 times.
+  const std::string bmp = testsupport::Encoded(photo, "bmp");
+  const std::string half = dir.File("pulka.bmp");
+  WriteBytes(half, bmp.substr(0, bmp.size() / 2));
+  QImage grey(256, 256, QImage::Format_Grayscale8);
+  grey.fill(128);
+  const std::string crafted = dir.File("skenu.jpg");
+  WriteBytes(crafted, testsupport::WithRepeatedLastScan(testsupport::Encoded(grey, "jpeg", true), 2000));
+  CurrentTest.Questions[0].Picture = turned;
+  CurrentTest.Questions[1].Picture = half;
+  CurrentTest.Questions[2].Picture = crafted;
+  Start();
+
+  EXPECT_TRUE(f->iObr->isVisible());
+  EXPECT_EQ(f->iObr->size(), QSize(30, 60));
+  for (const std::string& refused : {half, crafted}) {
+    MessageBoxes::Clear();
+    Click("bDalsi");
+    ASSERT_EQ(MessageBoxes::Shown().size(), 1u) << refused;
+    EXPECT_EQ(MessageBoxes::Shown()[0].Text.rfind("'" + refused + "' is not a valid ", 0), 0u)
+        << MessageBoxes::Shown()[0].Text;
+    EXPECT_FALSE(f->iObr->isVisible());
+  }
+  EXPECT_EQ(MessageBoxes::Shown()[0].Text, "'" + crafted + "' is not a valid JPEG picture (too many scans)");
 }
 
 TEST_F(TestTaking, LongTextsWrapAndPushTheRowsDown) {

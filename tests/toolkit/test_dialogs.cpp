@@ -1,7 +1,12 @@
 // Message boxes and file dialogs: what they record, and their queued answers.
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 #include "toolkit/Toolkit.h"
 #include "platform/messages.h"
@@ -161,6 +166,45 @@ TEST_F(DialogsTest, TheFontDialogOffersItsPresetAndKeepsItOnCancel) {
   EXPECT_EQ(fd.Font, chosen);
   ASSERT_EQ(TFontDialog::Shown().size(), 2u);
   EXPECT_EQ(TFontDialog::Shown()[0].Name, "Comic Sans MS");
+}
+
+TEST_F(DialogsTest, ThePicturePreviewReadsAsTheTestScreenDoesAndShowsNothingItRefuses) {
+  testsupport::TempDir dir;
+  QImage photo(60, 30, QImage::Format_RGB32);
+  photo.fill(Qt::darkGreen);
+  const std::string bmp = testsupport::Encoded(photo, "bmp");
+  QImage grey(256, 256, QImage::Format_Grayscale8);
+  grey.fill(128);
+  // A photo tagged to be turned a quarter right; half of a bitmap; a
+  // progressive JPEG whose last scan repeats 2,000 times.
+  const std::string files[] = {dir.File("telefon.jpg"), dir.File("pulka.bmp"), dir.File("skenu.jpg")};
+  testsupport::WriteBytes(files[0], testsupport::WithOrientation(testsupport::Encoded(photo, "jpeg"), 6));
+  testsupport::WriteBytes(files[1], bmp.substr(0, bmp.size() / 2));
+  testsupport::WriteBytes(files[2], testsupport::WithRepeatedLastScan(testsupport::Encoded(grey, "jpeg", true), 2000));
+
+  // The real dialog, its current file changed as a click in its list changes it.
+  TOpenPictureDialog picker(nullptr, "opd1");
+  picker.InitialDir = dir.Path();
+  std::vector<QSize> previews;
+  QTimer::singleShot(0, [&] {
+    QFileDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    QLabel* preview = dialog->findChild<QLabel*>(QStringLiteral("Preview"));
+    for (const std::string& file : files) {
+      if (preview) {
+        emit dialog->currentChanged(PathToQ(file));
+        previews.push_back(preview->pixmap().size());
+      }
+    }
+    dialog->reject();
+  });
+  SetTestMode(false);
+  const bool chosen = picker.Execute();
+  SetTestMode(true);
+  EXPECT_FALSE(chosen);
+  EXPECT_EQ(previews, (std::vector<QSize>{QSize(80, 160), QSize(0, 0), QSize(0, 0)}));
 }
 
 }  // namespace

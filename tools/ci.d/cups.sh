@@ -2,14 +2,18 @@
 # Printing on a real print system: starts a CUPS daemon of its own with a PDF
 # printer as its default, prints a test in two variants with answer sheets and
 # the summary through the real screens, and checks that the five jobs arrive
-# as PDF files with the pages the print action laid out; then prints a test
-# whose picture is damaged and checks that no job at all arrives from it.
+# as PDF files with the pages the print action laid out; then prints tests
+# whose picture is damaged (a JPEG cut short, half a bitmap) and checks that
+# no job at all arrives from them; last prints a photo tagged to be turned
+# and checks that its picture arrives upright.
 # Needs root (the PDF printer's backend runs as root); stops its daemon and
 # removes what it made on the way out.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${ZORVIK_BUILD_DIR:-build}
-QUEUE=ZorvikCheck
+# A queue of its own name: the PDF printer reads its settings from a file
+# named after the queue, which another run at the same time must not share.
+QUEUE=ZorvikCheck$$
 if [ "$(id -u)" -ne 0 ]; then echo "cups: this check runs as root (as CI does)" >&2; exit 1; fi
 
 need=()
@@ -111,13 +115,29 @@ if [ "$got" != "$expected" ] || [ "$(jobs_received)" -ne 5 ]; then
   status=1
 fi
 
-before=$(jobs_received)
-drive ADamagedPictureEndsTheActionAndSendsNothing
+for refused in ADamagedPictureEndsTheActionAndSendsNothing AHalfBitmapEndsTheActionAndSendsNothing; do
+  before=$(jobs_received)
+  drive "$refused" || status=1
+  settle
+  if [ "$(jobs_received)" -ne "$before" ] || [ "$(ls "$work/out" | wc -l)" -ne 5 ]; then
+    echo "cups: $refused: an action that ended in an error still sent a job" >&2
+    lpstat -W all -o "$QUEUE" >&2
+    status=1
+  fi
+done
+
+# A photo tagged to be turned prints upright: the pictures of its first
+# question paper are taller than wide in the PDF that arrived.
+ls "$work/out" | sort >"$work/before"
+drive APhotoTaggedToBeTurnedPrintsUpright || status=1
 settle
-if [ "$(jobs_received)" -ne "$before" ] || [ "$(ls "$work/out" | wc -l)" -ne 5 ]; then
-  echo "cups: an action that ended in an error still sent a job" >&2
-  lpstat -W all -o "$QUEUE" >&2
+paper=$(ls "$work/out" | sort -t_ -k2 -n | grep -vxF -f "$work/before" | head -n 1 || true)
+shapes=""
+[ -n "$paper" ] && shapes=$(pdfimages -list "$work/out/$paper" | awk 'NR > 2 && $3 == "image" {printf "%sx%s ", $4, $5}')
+echo "cups: the pictures of the turned photo's paper ($paper): $shapes"
+if [ -z "$shapes" ] || echo "$shapes" | tr ' ' '\n' | awk -Fx 'NF == 2 && $2 <= $1 {bad = 1} END {exit !bad}'; then
+  echo "cups: a photo tagged to be turned did not print upright" >&2
   status=1
 fi
-[ $status -eq 0 ] && echo "cups: the jobs arrived as printed, and a failed action sent none"
+[ $status -eq 0 ] && echo "cups: the jobs arrived as printed, the failed actions (a damaged JPEG, half a bitmap) sent none, and a turned photo printed upright"
 exit $status
