@@ -54,6 +54,19 @@ class RealPrinter : public ScreenTest {
     });
     fMenu->bTiskTestu->click();
   }
+
+  // The first bytes of a picture of the format as the test's one picture; the
+  // print action ends with a message, and nothing is left printing.
+  std::string PrintCutPicture(const std::string& name, const char* format, size_t kept) {
+    QImage photo(320, 240, QImage::Format_RGB32);
+    photo.fill(QColor(120, 160, 40));
+    const std::string cut = dir.File(name);
+    testsupport::WriteBytes(cut, testsupport::Encoded(photo, format).substr(0, kept));
+    StartWith("Poskozeny obrazek", 16, cut);
+    PrintTwoVariants();
+    EXPECT_FALSE(platform::Printer().Printing());
+    return cut;
+  }
 };
 
 TEST_F(RealPrinter, TwoVariantsWithSheetsAndTheSummary) {
@@ -85,43 +98,24 @@ TEST_F(RealPrinter, TwoVariantsWithSheetsAndTheSummary) {
 }
 
 TEST_F(RealPrinter, ADamagedPictureEndsTheActionAndSendsNothing) {
-  // The first 200 bytes of a JPEG picture.
-  QImage photo(400, 300, QImage::Format_RGB32);
-  photo.fill(QColor(120, 160, 40));
-  const std::string whole = dir.File("cela.jpg");
-  ASSERT_TRUE(QImageWriter(ToQ(whole), "jpeg").write(photo));
-  const std::string damaged = dir.File("poskozena.jpg");
-  testsupport::WriteBytes(damaged, testsupport::ReadBytes(whole).substr(0, 200));
-  StartWith("Poskozeny obrazek", 16, damaged);
-  PrintTwoVariants();
+  const std::string damaged = PrintCutPicture("poskozena.jpg", "jpeg", 200);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_NE(Boxes()[0].Text.find(damaged), std::string::npos) << Boxes()[0].Text;
-  EXPECT_FALSE(platform::Printer().Printing());
 }
 
 TEST_F(RealPrinter, AHalfBitmapEndsTheActionAndSendsNothing) {
-  // The first half of a bitmap: the rest of its rows never read, never printed.
-  QImage picture(320, 240, QImage::Format_RGB32);
-  picture.fill(QColor(40, 120, 200));
-  const std::string whole = dir.File("cela.bmp");
-  ASSERT_TRUE(QImageWriter(ToQ(whole), "bmp").write(picture));
-  const std::string half = dir.File("pulka.bmp");
-  testsupport::WriteBytes(half, testsupport::ReadBytes(whole).substr(0, 115000));
-  StartWith("Polovicni bitmapa", 16, half);
-  PrintTwoVariants();
+  // The rest of its rows is never read, so never printed as whatever memory held.
+  const std::string half = PrintCutPicture("pulka.bmp", "bmp", 115000);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].Text, "'" + half + "' is not a valid picture");
-  EXPECT_FALSE(platform::Printer().Printing());
 }
 
 TEST_F(RealPrinter, APhotoTaggedToBeTurnedPrintsUpright) {
   // A phone photo lying on its side (wide), tagged to be turned a quarter right.
   QImage photo(300, 150, QImage::Format_RGB32);
   photo.fill(QColor(200, 60, 30));
-  const std::string plain = dir.File("plain.jpg");
-  ASSERT_TRUE(QImageWriter(ToQ(plain), "jpeg").write(photo));
   const std::string turned = dir.File("telefon.jpg");
-  testsupport::WriteBytes(turned, testsupport::WithOrientation(testsupport::ReadBytes(plain), 6));
+  testsupport::WriteBytes(turned, testsupport::WithOrientation(testsupport::Encoded(photo, "jpeg"), 6));
   StartWith("Otoceny snimek", 16, turned);
   PrintTwoVariants();
   EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].Text);
