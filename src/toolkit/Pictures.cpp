@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <QList>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -84,11 +85,16 @@ std::string TooLargeFile(const std::string& path, uint64_t size) {
   return "'" + path + "' is too large a picture (" + std::to_string(size >> 20) + " MB)";
 }
 
-// What a bitmap file's header says: its size, and whether the file holds
-// all the pixel data the header promises.
+// What a bitmap file's header says: its size, where its colours and pixels
+// lie, and whether the file holds all the pixel data the header promises.
 struct TBitmapLayout {
   uint64_t Width = 0, Height = 0;
+  bool TopDown = false;
+  uint64_t Bits = 0, Compression = 0;
+  uint64_t TableStart = 0, Colours = 0, EntrySize = 4;
+  uint64_t PixelStart = 0, PixelBytes = 0;
   bool Whole = true;
+  bool RunLength() const { return Compression == 1 || Compression == 2; }
 };
 
 TBitmapLayout BitmapLayout(const std::string& bmp) {
@@ -96,38 +102,88 @@ TBitmapLayout BitmapLayout(const std::string& bmp) {
     return at + 2 <= bmp.size() ? uint64_t(uint8_t(bmp[at])) | uint64_t(uint8_t(bmp[at + 1])) << 8 : 0;
   };
   const auto u32 = [&](size_t at) -> uint64_t { return u16(at) | u16(at + 2) << 16; };
-  TBitmapLayout layout;
+  TBitmapLayout l;
   const uint64_t offBits = u32(10), headerSize = u32(14);
-  uint64_t bits = 0, compression = 0, imageSize = 0, colours = 0, entrySize = 4;
   if (headerSize == 12) {  // the oldest header: 16-bit sizes, three-byte colours
-    layout.Width = u16(18);
-    layout.Height = u16(20);
-    bits = u16(24);
-    entrySize = 3;
+    l.Width = u16(18);
+    l.Height = u16(20);
+    l.Bits = u16(24);
+    l.EntrySize = 3;
   } else if (headerSize >= 40) {
     const int32_t width = static_cast<int32_t>(u32(18)), height = static_cast<int32_t>(u32(22));
-    layout.Width = width < 0 ? 0 : uint64_t(width);
-    layout.Height = uint64_t(std::abs(int64_t(height)));  // negative: rows stored top down
-    bits = u16(28);
-    compression = u32(30);
-    imageSize = u32(34);
-    colours = u32(46);
+    l.Width = width < 0 ? 0 : uint64_t(width);
+    l.Height = uint64_t(std::abs(int64_t(height)));
+    l.TopDown = height < 0;
+    l.Bits = u16(28);
+    l.Compression = u32(30);
+    l.PixelBytes = u32(34);  // for run-length coding, the size of the coded data
+    l.Colours = u32(46);
   } else {
-    return layout;  // no header Qt reads: it refuses the file itself
+    return l;  // no header Qt reads: it refuses the file itself
   }
-  if (bits <= 8 && colours == 0) colours = uint64_t(1) << bits;
-  if (bits > 8) colours = 0;
-  const uint64_t masks = headerSize == 40 && compression == 3 ? 12 : 0;
-  const uint64_t tableEnd = 14 + headerSize + masks + std::min<uint64_t>(colours, 1 << 16) * entrySize;
+  if (l.Bits <= 8 && l.Colours == 0) l.Colours = uint64_t(1) << l.Bits;
+  if (l.Bits > 8) l.Colours = 0;
+  l.Colours = std::min<uint64_t>(l.Colours, 1 << 16);
+  l.TableStart = 14 + headerSize + (headerSize == 40 && l.Compression == 3 ? 12 : 0);
+  const uint64_t tableEnd = l.TableStart + l.Colours * l.EntrySize;
   // Pixels start where the header says, and never inside the colour table.
-  const uint64_t start = std::max(offBits, tableEnd);
-  uint64_t needed = imageSize;  // run-length coded: the size of the coded data
-  if (compression != 1 && compression != 2 &&
-      __builtin_mul_overflow((layout.Width * bits + 31) / 32 * 4, layout.Height, &needed)) {
-    needed = UINT64_MAX;
+  l.PixelStart = std::max(offBits, tableEnd);
+  if (!l.RunLength() && __builtin_mul_overflow((l.Width * l.Bits + 31) / 32 * 4, l.Height, &l.PixelBytes))
+    l.PixelBytes = UINT64_MAX;
+  l.Whole = tableEnd <= bmp.size() && l.PixelBytes <= bmp.size() && l.PixelStart <= bmp.size() - l.PixelBytes;
+  return l;
+}
+
+// A run-length coded bitmap (8 or 4 bits a pixel). Qt's reader leaves the
+// pixels that the codes skip, or never reach, as the memory held them; here
+// they take the first colour. Null when the codes end before the picture does.
+QImage RunLengthBitmap(const std::string& bmp, const TBitmapLayout& l) {
+  const uint64_t bits = l.Compression == 1 ? 8 : 4;
+  if (l.Bits != bits || l.TopDown || l.Width == 0 || l.Height == 0) return {};
+  QImage image(static_cast<int>(l.Width), static_cast<int>(l.Height), QImage::Format_Indexed8);
+  if (image.isNull()) throw platform::EOutOfMemory();
+  QList<QRgb> table(1 << bits, qRgb(0, 0, 0));
+  for (uint64_t i = 0; i < std::min<uint64_t>(l.Colours, table.size()); ++i) {
+    const auto* c = reinterpret_cast<const uint8_t*>(bmp.data() + l.TableStart + i * l.EntrySize);
+    table[static_cast<qsizetype>(i)] = qRgb(c[2], c[1], c[0]);
   }
-  layout.Whole = tableEnd <= bmp.size() && needed <= bmp.size() && start <= bmp.size() - needed;
-  return layout;
+  image.setColorTable(table);
+  image.fill(0);
+
+  const auto* p = reinterpret_cast<const uint8_t*>(bmp.data()) + l.PixelStart;
+  const uint8_t* end = l.PixelBytes ? p + l.PixelBytes : reinterpret_cast<const uint8_t*>(bmp.data()) + bmp.size();
+  uint64_t x = 0, y = 0;  // y counts rows from the bottom
+  // n pixels from x on, the i-th of them pixel(i); those past the picture's edge are dropped.
+  const auto put = [&](uint64_t n, auto pixel) {
+    if (y < l.Height)
+      for (uint64_t i = 0; i < n && x + i < l.Width; ++i)
+        image.scanLine(static_cast<int>(l.Height - 1 - y))[x + i] = pixel(i);
+    x += n;
+  };
+  for (;;) {
+    if (end - p < 2) return y + 1 >= l.Height ? image : QImage();  // no end code: whole only when all rows came
+    const uint8_t count = p[0], code = p[1];
+    p += 2;
+    if (count > 0) {  // a run of one index, or for 4 bits two alternating
+      put(count, [&](uint64_t i) -> uint8_t { return bits == 8 ? code : (i % 2 ? code & 15 : code >> 4); });
+    } else if (code == 0) {  // end of the row
+      x = 0;
+      ++y;
+    } else if (code == 1) {  // end of the picture
+      return image;
+    } else if (code == 2) {  // a jump right and up
+      if (end - p < 2) return {};
+      x += p[0];
+      y += p[1];
+      p += 2;
+    } else {  // code pixels given one by one, padded to whole 16-bit words
+      const uint64_t bytes = bits == 8 ? code : (code + 1) / 2;
+      if (uint64_t(end - p) < bytes + bytes % 2) return {};
+      const uint8_t* data = p;
+      put(code, [&](uint64_t i) -> uint8_t { return bits == 8 ? data[i] : (i % 2 ? data[i / 2] & 15 : data[i / 2] >> 4); });
+      p += bytes + bytes % 2;
+    }
+  }
 }
 
 std::string ExtensionOf(const std::string& path) {
@@ -188,7 +244,7 @@ QImage LoadPicture(const std::string& path) {
   // Qt's bitmap reader returns a picture whose pixel data ends early without
   // an error, the rest of it whatever the memory held.
   if (!layout.Whole) throw EInvalidGraphic(NotAPicture(path));
-  QImage image = reader.read();
+  QImage image = layout.RunLength() ? RunLengthBitmap(bytes, layout) : reader.read();
   if (image.isNull()) throw EInvalidGraphic(NotAPicture(path));
   return image;
 }

@@ -107,6 +107,42 @@ TEST(Pictures, ABitmapOrIconWhosePixelsEndEarlyIsRefusedAsDamaged) {
   }
 }
 
+// A run-length coded bitmap of 8 bits a pixel with these codes, and four
+// colours: black, red, green, blue.
+std::string RunLengthBitmap(int width, int height, const std::string& codes) {
+  const auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  const std::string table("\0\0\0\0" "\0\0\xFF\0" "\0\xFF\0\0" "\xFF\0\0\0", 16);
+  const uint32_t offset = 14 + 40 + 16;
+  return "BM" + u32(offset + uint32_t(codes.size())) + u32(0) + u32(offset) + u32(40) + u32(uint32_t(width)) +
+         u32(uint32_t(height)) + std::string("\1\0\x08\0", 4) + u32(1) + u32(uint32_t(codes.size())) + u32(0) +
+         u32(0) + u32(4) + u32(0) + table + codes;
+}
+
+TEST(Pictures, ARunLengthBitmapShowsWhatItsCodesSkipInItsFirstColourAndIsRefusedWhenTheyEndEarly) {
+  TempDir dir;
+  // 4 x 3, bottom row first: red, green, blue given one by one and one red
+  // run; the end of the row; a jump 2 right and 1 up, past the middle row;
+  // two blue; the end.
+  const std::string codes = std::string("\0\x03\x01\x02\x03\0" "\x01\x01" "\0\0" "\0\x02\x02\x01", 14) +
+                            std::string("\x02\x03" "\0\x01", 4);
+  WriteBytes(dir.File("rle.bmp"), RunLengthBitmap(4, 3, codes));
+  const QImage image = LoadPicture(dir.File("rle.bmp"));
+  ASSERT_EQ(image.size(), QSize(4, 3));
+  const QRgb k = qRgb(0, 0, 0), r = qRgb(255, 0, 0), g = qRgb(0, 255, 0), b = qRgb(0, 0, 255);
+  const std::vector<std::vector<QRgb>> expected = {{k, k, b, b}, {k, k, k, k}, {r, g, b, r}};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(image.pixel(x, y), expected[size_t(y)][size_t(x)]) << x << "," << y;
+
+  // The codes cut after the first row, the header saying so or not.
+  const std::string cut = codes.substr(0, 10);
+  std::string claimsMore = RunLengthBitmap(4, 3, codes);
+  claimsMore.resize(claimsMore.size() - 8);
+  for (const std::string& bytes : {RunLengthBitmap(4, 3, cut), claimsMore}) {
+    WriteBytes(dir.File("useknuty.bmp"), bytes);
+    EXPECT_EQ(Refusal(dir.File("useknuty.bmp")), "'" + dir.File("useknuty.bmp") + "' is not a valid picture");
+  }
+}
+
 // The PNG with its header saying another size (and its check sum to match).
 std::string PngClaiming(std::string png, uint32_t width, uint32_t height) {
   for (int i = 0; i < 4; ++i) {
