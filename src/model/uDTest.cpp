@@ -86,12 +86,28 @@ void NewTest() {
   t.Questions.front() = EmptyQuestion(t, 1);
 }
 
+namespace {
+std::function<uint64_t()>& RunSeedSource() {
+  static std::function<uint64_t()> source;
+  return source;
+}
+}  // namespace
+
+void SetRunSeedSource(std::function<uint64_t()> source) { RunSeedSource() = std::move(source); }
+
 void PrepareRun(int32_t n, bool shuffleQuestions, bool shuffleAnswers) {
-  // Reseeded on every call so that each run and each printed variant draws afresh;
-  // the counter keeps two calls within one clock tick apart.
-  static uint64_t calls = 0;
-  const auto now = static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-  std::seed_seq seed{static_cast<uint32_t>(now), static_cast<uint32_t>(now >> 32), static_cast<uint32_t>(++calls)};
+  // Reseeded on every call so that each run and each printed variant draws
+  // afresh; from the clock, the counter keeping two calls within one tick apart.
+  static uint32_t calls = 0;
+  uint64_t now = 0;
+  uint32_t call = 0;
+  if (RunSeedSource()) {
+    now = RunSeedSource()();
+  } else {
+    now = static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    call = ++calls;
+  }
+  std::seed_seq seed{static_cast<uint32_t>(now), static_cast<uint32_t>(now >> 32), call};
   std::mt19937 rng(seed);
   auto draw = [&rng](size_t left) { return std::uniform_int_distribution<size_t>(0, left - 1)(rng); };
 
@@ -120,19 +136,14 @@ void PrepareRun(int32_t n, bool shuffleQuestions, bool shuffleAnswers) {
   ResizeAnswers(RunTest);
 
   if (!shuffleAnswers) return;
-  // Positions are drawn without repetition and exchanged with position j as
-  // the answers stand at that moment; an answer and its flag move together.
+  // Fisher-Yates: each slot from the last down takes one of the answers not yet
+  // placed, so every order is equally likely; an answer and its flag move together.
   const size_t slots = AnswerSlots(RunTest);
-  std::vector<size_t> pool(slots);
   for (TOtazky& q : RunTest.Questions) {
-    for (size_t i = 0; i < slots; ++i) pool[i] = i;
-    size_t left = slots;
-    for (size_t j = 0; j < slots; ++j) {
-      const size_t r = draw(left);
-      const size_t g = pool[r];
-      std::swap(q.Answers[j], q.Answers[g]);
-      std::vector<bool>::swap(q.Correct[j], q.Correct[g]);
-      pool[r] = pool[--left];
+    for (size_t i = slots; i > 1; --i) {
+      const size_t r = draw(i);
+      std::swap(q.Answers[i - 1], q.Answers[r]);
+      std::vector<bool>::swap(q.Correct[i - 1], q.Correct[r]);
     }
   }
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,10 +99,16 @@ void DeleteQuestion(TDTest& test, int32_t index);
 void NewTest();
 
 // Builds RunTest from CurrentTest: n questions, the first n in order or n
-// distinct ones drawn at random, with their answers optionally shuffled. The
-// generator is reseeded from the clock on every call. When n exceeds the
-// current test's questions RunTest keeps what it held.
+// distinct ones drawn at random, with each question's answers optionally put
+// in an order drawn at random, every order equally likely, each answer with
+// its flag. The generator is reseeded on every call, so each run and each
+// printed variant draws afresh. When n exceeds the current test's questions
+// RunTest keeps what it held.
 void PrepareRun(int32_t n, bool shuffleQuestions, bool shuffleAnswers);
+
+// Where PrepareRun takes each call's seed from: the clock, unless a source is
+// set here (tests set one to repeat the draws); an empty one restores the clock.
+void SetRunSeedSource(std::function<uint64_t()> source);
 
 // What the screens can serve, and so what a test file may hold: answers per
 // question, and time limits (seconds per question, minutes per test) of at

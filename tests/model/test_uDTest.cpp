@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -61,7 +63,10 @@ class RunFixture : public ::testing::Test {
     CurrentTest = TDTest();
     RunTest = TDTest();
   }
-  void TearDown() override { SetUp(); }
+  void TearDown() override {
+    SetUp();
+    SetRunSeedSource(nullptr);
+  }
 };
 
 }  // namespace
@@ -308,6 +313,48 @@ TEST_F(RunFixture, PrepareRunShuffledAnswersKeepTheirFlags) {
   EXPECT_GT(orders.size(), 5u);
   // The run copy owns its answers: the current test keeps its order.
   EXPECT_EQ(CurrentTest, source);
+}
+
+// Shuffled answers take every order equally often, so a pupil cannot count on
+// the correct answer standing where it was written: over many runs with 2 to 5
+// answers every order appears, and the chi-square of the order counts stays
+// within the bounds of a uniform draw (seeded, so the check repeats exactly).
+TEST_F(RunFixture, ShuffledAnswersTakeEveryOrderEquallyOften) {
+  uint64_t seed = 0;
+  SetRunSeedSource([&seed] { return ++seed; });
+  constexpr int kQuestions = 50;
+  constexpr int kPerOrder = 200;
+  for (int32_t answers = 2; answers <= 5; ++answers) {
+    TestDocument t;
+    t.Answers(answers);
+    for (int i = 0; i < kQuestions; ++i) t.Question(Question("Q", 1, answers));
+    CurrentTest = t;
+    int orderCount = 1;
+    for (int k = 2; k <= answers; ++k) orderCount *= k;
+    const int draws = orderCount * kPerOrder;
+
+    std::map<std::vector<std::string>, int> counts;
+    for (int run = 0; run * kQuestions < draws; ++run) {
+      PrepareRun(kQuestions, false, true);
+      for (const TOtazky& q : RunTest.Questions) {
+        ++counts[q.Answers];
+        // The correct answer moves with its text.
+        for (size_t j = 0; j < q.Answers.size(); ++j) EXPECT_EQ(q.Correct[j], q.Answers[j] == "Q0");
+      }
+    }
+    ASSERT_EQ(static_cast<int>(counts.size()), orderCount) << answers << " answers";
+
+    int total = 0;
+    for (const auto& [order, count] : counts) total += count;
+    const double expected = static_cast<double>(total) / orderCount;
+    double chi2 = 0;
+    for (const auto& [order, count] : counts) chi2 += (count - expected) * (count - expected) / expected;
+    // Wilson-Hilferty bounds for orderCount - 1 degrees of freedom, 3.5 sigma wide.
+    const double df = orderCount - 1;
+    const auto bound = [df](double z) { return df * std::pow(1 - 2 / (9 * df) + z * std::sqrt(2 / (9 * df)), 3); };
+    EXPECT_LT(chi2, bound(3.5)) << answers << " answers";
+    EXPECT_GT(chi2, std::max(0.0, bound(-3.5))) << answers << " answers";
+  }
 }
 
 TEST_F(RunFixture, PrepareRunAboveTheQuestionCountKeepsTheRunCopy) {
