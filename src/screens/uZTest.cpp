@@ -203,8 +203,23 @@ void TfZTest::ObnovZ() {
   }
   iObr->move(10, top);
   pOtazka->resize(pOtazka->width(), lOtazka->y() + lOtazka->height() + 10);
+  PrizpusobObr();
   // The width never changes; the height follows the question, its answers and its picture.
   SetHeight(pMenu->height() + pOtazka->height() + iObr->y() + iObr->height() + 40);
+}
+
+void TfZTest::PrizpusobObr() {
+  if (iObr->isHidden() || !iObr->HasPicture()) return;
+  // The room the screen leaves beside the question, the answers and the menu,
+  // and the window's width less a margin on either side.
+  const int rest = pMenu->height() + pOtazka->height() + iObr->y() + 40 - kNonClientHeight;
+  const QSize room(pOdpovedi->width() - 2 * iObr->x(), ClientRoom().height() - rest);
+  const QSize picture = iObr->Picture().size();
+  const bool fits = picture.width() <= room.width() && picture.height() <= room.height();
+  iObr->SetStretch(!fits);
+  iObr->SetAutoSize(fits);
+  // Too large a picture is shown whole, scaled down to the room keeping its shape.
+  if (!fits) iObr->resize(picture.scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
 }
 
 void TfZTest::ZobrazO() {

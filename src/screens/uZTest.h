@@ -97,6 +97,8 @@ class TfZTest : public toolkit::TForm {
   void NastavZnacku(size_t slot, bool on);
   // Sets AwaitingConfirm; bDalsi reads "Ok" while the check step waits.
   void CekatNaKontrolu(bool on);
+  // A picture larger than the room the screen leaves is scaled down to it.
+  void PrizpusobObr();
   // lCislo reads "3/20".
   void UkazCislo();
   // Places the question counter and the time beside it for this run's count.

@@ -282,6 +282,9 @@ class TImage : public TControl<QLabel> {
   const QImage& Picture() const { return picture_; }
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool on);
+  // Draws the picture scaled to the control's size.
+  bool Stretch() const { return hasScaledContents(); }
+  void SetStretch(bool on) { setScaledContents(on); }
 
  private:
   QImage picture_;

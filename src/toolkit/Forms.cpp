@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <deque>
 
 #include "toolkit/Controls.h"
@@ -77,6 +78,14 @@ void TForm::SetClientSize(int width, int height) {
   } else {
     setFixedSize(width, height);
   }
+  if (isVisible()) KeepOnScreen();
+}
+
+QSize TForm::ClientRoom() const {
+  QScreen* s = TargetScreen();
+  if (!s) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  const QMargins frame = Frame();
+  return s->availableGeometry().size().shrunkBy(frame).expandedTo(QSize(0, 0));
 }
 
 void TForm::SetClientHeight(int height) { SetClientSize(width(), height); }
@@ -230,29 +239,66 @@ bool TForm::event(QEvent* event) {
   return QDialog::event(event);
 }
 
+// The screen the form is centred on: that of the main form when it is centred
+// over that, else its own.
+QScreen* TForm::TargetScreen() const {
+  TForm* main = MainForm();
+  if (position_ != TPosition::poScreenCenter && position_ != TPosition::poDesigned && main && main != this &&
+      main->isVisible() && main->screen())
+    return main->screen();
+  return screen() ? screen() : QGuiApplication::primaryScreen();
+}
+
+// The frame the window manager really draws. While the window is not framed,
+// the frame of the last framed form stands in for it (none before the first).
+QMargins TForm::Frame() const {
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  if (KnownFrame(frame)) {
+    LastFrame() = frame;
+    return frame;
+  }
+  return LastFrame();
+}
+
+namespace {
+// Where the corner of outer goes so that it lies within area: moved as little
+// as it must, and where it is too large, its top left corner (the title bar)
+// stays on the area.
+QPoint Inside(const QRect& outer, const QRect& area) {
+  int x = std::min(outer.x(), area.x() + area.width() - outer.width());
+  int y = std::min(outer.y(), area.y() + area.height() - outer.height());
+  return QPoint(std::max(x, area.x()), std::max(y, area.y()));
+}
+}  // namespace
+
 void TForm::PlaceOnScreen() {
   if (position_ == TPosition::poDesigned) return;
   QRect area;
   TForm* main = MainForm();
   if (position_ != TPosition::poScreenCenter && main && main != this && main->isVisible()) {
     area = main->frameGeometry();
-  } else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+  } else if (QScreen* s = TargetScreen()) {
     area = s->availableGeometry();
   } else {
     return;
   }
-  // Centred with the frame the window manager really draws. While the window
-  // is not framed, the frame of the last framed form stands in for it (none
-  // before the first); showEvent has the window placed again once it is framed.
-  QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  if (KnownFrame(frame)) LastFrame() = frame;
-  else frame = LastFrame();
+  // Centred with the frame, then kept on the screen.
+  const QMargins frame = Frame();
   const QSize outer(width() + frame.left() + frame.right(), height() + frame.top() + frame.bottom());
+  QRect placed(QPoint(area.center().x() - outer.width() / 2, area.center().y() - outer.height() / 2), outer);
+  if (QScreen* s = TargetScreen()) placed.moveTopLeft(Inside(placed, s->availableGeometry()));
   // The client area's corner is set, not the frame's: how move() places the
   // frame of a window not yet mapped depends on what Qt last knew of it.
-  setGeometry(QRect(QPoint(area.center().x() - outer.width() / 2 + frame.left(),
-                           area.center().y() - outer.height() / 2 + frame.top()),
-                    size()));
+  setGeometry(QRect(placed.topLeft() + QPoint(frame.left(), frame.top()), size()));
+}
+
+void TForm::KeepOnScreen() {
+  QScreen* s = screen();
+  if (!s) return;
+  const QMargins frame = Frame();
+  const QRect outer = geometry().marginsAdded(frame);
+  const QPoint corner = Inside(outer, s->availableGeometry());
+  if (corner != outer.topLeft()) setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
 }
 
 }  // namespace toolkit

@@ -13,6 +13,7 @@
 // stays as it was.
 
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,10 @@ class TForm : public QDialog {
   int Height() const { return height() + kNonClientHeight; }
   void SetHeight(int outer) { SetClientHeight(outer - kNonClientHeight); }
   static constexpr int kNonClientHeight = 26;
+
+  // The largest client area that, framed, still lies on the available area of
+  // the screen the form stands (or will stand) on.
+  QSize ClientRoom() const;
 
   void SetPosition(TPosition position) { position_ = position; }
   TPosition Position() const { return position_; }
@@ -102,6 +107,11 @@ class TForm : public QDialog {
 
  private:
   void PlaceOnScreen();
+  // Moves the form as little as needed for its frame to lie on the screen's
+  // available area; where it cannot, the title bar's corner stays on it.
+  void KeepOnScreen();
+  QScreen* TargetScreen() const;
+  QMargins Frame() const;
   void UpdateFlags();
 
   TPosition position_ = TPosition::poDesigned;

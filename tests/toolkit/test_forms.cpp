@@ -208,6 +208,38 @@ TEST_F(FormsTest, ACentredFormStandsInTheMiddleOfTheScreen) {
   form.hide();
 }
 
+// A form centred over a main form near the screen's edge, or taller than the
+// screen, or growing while shown, keeps its frame on the screen, and where
+// it cannot, its title bar.
+TEST_F(FormsTest, APlacedFormKeepsItsFrameOnTheScreen) {
+  TForm main("fHlavni");
+  main.SetClientSize(165, 488);
+  main.show();
+  TForm::SetMainForm(&main, nullptr);
+  const QRect area = main.screen()->availableGeometry();
+  main.move(area.right() - 100, area.bottom() - 150);
+
+  TForm over("fNad");
+  over.SetClientSize(400, 300);
+  over.SetPosition(TPosition::poMainFormCenter);
+  over.show();
+  EXPECT_TRUE(area.contains(over.frameGeometry())) << over.frameGeometry().x() << "," << over.frameGeometry().y();
+  over.SetHeight(area.height() - 100);  // grown while shown
+  EXPECT_TRUE(area.contains(over.frameGeometry())) << over.frameGeometry().y();
+  over.hide();
+
+  TForm tall("fVysoky");
+  tall.SetClientSize(300, area.height() * 2);
+  tall.SetPosition(TPosition::poScreenCenter);
+  tall.show();
+  EXPECT_EQ(tall.frameGeometry().top(), area.top());
+  EXPECT_GE(tall.frameGeometry().left(), area.left());
+  tall.hide();
+
+  TForm::SetMainForm(nullptr, nullptr);
+  main.hide();
+}
+
 TEST_F(FormsTest, ClientSizeIsFixedAndTheOuterHeightCountsTheFrame) {
   TForm form("fSize");
   form.SetClientSize(165, 488);
