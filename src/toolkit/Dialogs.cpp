@@ -166,7 +166,10 @@ std::string TFileDialog::FullPath(const std::string& chosen, const std::string& 
   QFileInfo info(PathToQ(chosen));
   if (info.isRelative()) info = QFileInfo(QDir(PathToQ(directory)), PathToQ(chosen));
   QString path = info.absoluteFilePath();
-  if (!DefaultExt.empty() && info.suffix().isEmpty()) path += QLatin1Char('.') + ToQ(DefaultExt);
+  const QString ext = QLatin1Char('.') + ToQ(DefaultExt);
+  // A dot inside a name ("Zkouška č. 1") does not make an extension of what follows it.
+  const bool has = save_ ? path.endsWith(ext, Qt::CaseInsensitive) : !info.suffix().isEmpty();
+  if (!DefaultExt.empty() && !has) path += ext;
   return PathFromQ(path);
 }
 
@@ -246,8 +249,10 @@ class TCheckingFileDialog : public QFileDialog {
       : QFileDialog(DialogParent(), title, directory), owner_(owner) {}
 
   void accept() override {
+    // The questions are asked of the file that will be written, extension included.
     const QStringList files = selectedFiles();
-    if (!files.isEmpty() && !QFileInfo(files.constFirst()).isDir() && !owner_.Accepts(PathFromQ(files.constFirst())))
+    if (!files.isEmpty() && !QFileInfo(files.constFirst()).isDir() &&
+        !owner_.Accepts(owner_.FullPath(PathFromQ(files.constFirst()), PathFromQ(directory().absolutePath()))))
       return;
     QFileDialog::accept();
   }

@@ -73,8 +73,8 @@ struct TShownDialog {
 };
 
 // Open and save dialogs. Filter pairs descriptions and patterns with "|":
-// "Soubory s testy|*.sst". A name chosen without an extension gets
-// DefaultExt. The dialog opens in InitialDir when it is set, else where the
+// "Soubory s testy|*.sst". A name chosen gets DefaultExt as FullPath says.
+// The dialog opens in InitialDir when it is set, else where the
 // last chosen file lies, else in the current directory; it offers the name
 // last chosen in it.
 // Translates the texts of ours that the file dialog shows, for the languages
@@ -103,13 +103,17 @@ class TFileDialog : public QObject {
   // refusal the dialog stays open for another name.
   bool Accepts(const std::string& path) const;
 
+  // The chosen name as a full path (a relative name lies in directory). A
+  // save dialog adds DefaultExt to a name that does not end in it (in any
+  // case), so "Test 6.B" is saved as "Test 6.B.sst"; an open dialog adds it
+  // to a name without an extension.
+  std::string FullPath(const std::string& chosen, const std::string& directory) const;
+
  protected:
   virtual bool Run(const std::string& directory, std::string& chosen);
   // Offers the last chosen name in the prepared dialog and runs it.
   bool Choose(QFileDialog& dialog, std::string& chosen) const;
   std::string StartDirectory() const;
-  // The chosen name as a full path, with DefaultExt when it has no extension.
-  std::string FullPath(const std::string& chosen, const std::string& directory) const;
   bool save_;
 };
 

@@ -154,6 +154,24 @@ TEST_F(Menu, SavingAddsTheExtensionAndClearsTheChanges) {
   EXPECT_EQ(back.Name, "Ulozeny");
 }
 
+// A name with a dot in it is no extension: the test is saved as ".sst", where
+// "Načíst test" shows it; a name already ending in ".sst", in any case, keeps it.
+TEST_F(Menu, ANameWithADotIsSavedWithTheExtension) {
+  Start({MakeTest("Te\xE8ky", 2)});
+  for (const std::string name : {"Zkou\x9Aka \xE8. 1", "Test 6.B", "Verze.SST"}) {
+    const std::string want = dir.File(name == "Verze.SST" ? name : name + ".sst");
+    FileDialogs::QueueFileName(dir.File(name));
+    fMenu->bUlozitTest->click();
+    EXPECT_EQ(CurrentTest.FileName, want);
+    TDTest back;
+    LoadTest(back, want);
+    EXPECT_EQ(back.Name, "Te\xE8ky") << name;
+  }
+  EXPECT_TRUE(Boxes().empty());
+  // Only those files: none without the extension beside them.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 5);
+}
+
 TEST_F(Menu, AFailedSaveKeepsTheChanges) {
   Start({MakeTest("Ulozeny", 2)});
   CurrentTest.Changed = true;

@@ -187,6 +187,17 @@ TEST_F(Export, AHandEditIsSavedAndTheNameGetsItsExtension) {
   EXPECT_NE(rtf.find("b) ne \\'96 dopln\\'ecno}"), std::string::npos) << rtf;
   EXPECT_EQ(rtf, platform::DocumentToRtf(*f->reVystup->document()));
 
+  // A dot inside the name makes no extension; ".RTF" in another case is one.
+  for (const std::string name : {"Test 6.B", "Zkouska c. 1"}) {
+    FileDialogs::QueueFileName(name);
+    Click(f->bUlozit);
+    EXPECT_EQ(f->sd1->FileName, dir.File(name + ".rtf"));
+    EXPECT_EQ(ReadBytes(dir.File(name + ".rtf")), rtf);
+  }
+  FileDialogs::QueueFileName("Velke.RTF");
+  Click(f->bUlozit);
+  EXPECT_EQ(f->sd1->FileName, dir.File("Velke.RTF"));
+
   // Cancelling writes nothing.
   FileDialogs::QueueCancel();
   std::filesystem::remove(dir.File("upraveny.rtf"));

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -88,17 +90,23 @@ TEST_F(DialogsTest, ANameWithoutExtensionGetsTheDefaultOneAndLiesInTheDialogsDir
   EXPECT_EQ(sd.FileName, dir.Path() + "novy.sst");
   FileDialogs::QueueFileName(dir.Path() + "jiny.v2");
   ASSERT_TRUE(sd.Execute());
-  EXPECT_EQ(sd.FileName, dir.Path() + "jiny.v2");
+  EXPECT_EQ(sd.FileName, dir.Path() + "jiny.v2.sst");
   // Cancelling keeps the last chosen name, which the next showing offers.
   FileDialogs::QueueCancel();
   EXPECT_FALSE(sd.Execute());
-  EXPECT_EQ(sd.FileName, dir.Path() + "jiny.v2");
+  EXPECT_EQ(sd.FileName, dir.Path() + "jiny.v2.sst");
+  // An open dialog takes what follows a dot as the extension.
+  TOpenDialog od(nullptr, "od1");
+  od.DefaultExt = "sst";
+  FileDialogs::QueueFileName(dir.Path() + "jiny.v2");
+  ASSERT_TRUE(od.Execute());
+  EXPECT_EQ(od.FileName, dir.Path() + "jiny.v2");
   const auto& shown = FileDialogs::Shown();
-  ASSERT_EQ(shown.size(), 3u);
+  ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[0].Name, "sd1");
   EXPECT_TRUE(shown[0].Save);
   EXPECT_EQ(shown[0].Filter, "Soubory s testy|*.sst");
-  EXPECT_EQ(shown[2].FileName, dir.Path() + "jiny.v2");
+  EXPECT_EQ(shown[2].FileName, dir.Path() + "jiny.v2.sst");
 }
 
 TEST_F(DialogsTest, TheSaveDialogAsksBeforeReplacingAndRefusesAMissingFolderAsItsOptionsSay) {
@@ -137,6 +145,37 @@ TEST_F(DialogsTest, TheSaveDialogAsksBeforeReplacingAndRefusesAMissingFolderAsIt
   EXPECT_EQ(boxes[1].Buttons, std::vector<TMsgButton>{TMsgButton::Ok});
   EXPECT_TRUE(boxes[2].Queued);
   EXPECT_EQ(FileDialogs::Shown().size(), 4u);
+}
+
+// Qt's own save dialog, a name with a dot typed into it: the question before
+// replacing is asked of the file that would be written, "Test 6.B.sst".
+TEST_F(DialogsTest, TheRealSaveDialogAsksBeforeReplacingTheFileADottedNameWouldWrite) {
+  struct RealSaveDialog : TSaveDialog {
+    using TSaveDialog::TSaveDialog;
+    bool RunReal(const std::string& directory, std::string& chosen) { return Run(directory, chosen); }
+  };
+  testsupport::TempDir dir;
+  testsupport::WriteBytes(dir.File("Test 6.B.sst"), "x");
+  RealSaveDialog sd(nullptr, "sd1");
+  sd.Filter = "Soubory s testy|*.sst";
+  sd.DefaultExt = "sst";
+  sd.Options = ofOverwritePrompt | ofPathMustExist | ofHideReadOnly;
+  bool stayedOpen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    name->setText(QStringLiteral("Test 6.B"));
+    QTest::keyClick(name, Qt::Key_Return);  // the question is answered No: the dialog stays open
+    stayedOpen = dialog->isVisible();
+    dialog->reject();
+  });
+  std::string chosen;
+  EXPECT_FALSE(sd.RunReal(dir.Path(), chosen));
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(MessageBoxes::Shown().size(), 1u);
+  EXPECT_EQ(MessageBoxes::Shown()[0].Text, "Test 6.B.sst already exists.\nDo you want to replace it?");
+  EXPECT_EQ(testsupport::ReadBytes(dir.File("Test 6.B.sst")), "x");
 }
 
 TEST_F(DialogsTest, TheStartDirectoryIsInitialDirElseTheLastFilesElseTheCurrentOne) {
