@@ -90,7 +90,10 @@ void TShellTreeView::Select(const QString& folder) {
 }
 
 void TShellTreeView::KeepInView() {
-  if (keepInView_.isValid()) scrollTo(keepInView_, QAbstractItemView::PositionAtCenter);
+  if (!keepInView_.isValid()) return;
+  scrollTo(keepInView_, QAbstractItemView::PositionAtCenter);
+  // Centring would scroll sideways into the middle of the names; they are read from their start.
+  horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 void TShellTreeView::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QWindow>
 #include <sys/stat.h>
 
@@ -226,6 +227,28 @@ TEST_F(SettingsScreen, TheChooserConfirmedGivesTheTreesPathOfThePresetOrOfTheFol
   });
   EXPECT_EQ(Settings.VAdr, dir.File("Testy/Fyzika"));
   EXPECT_TRUE(Boxes().empty());
+}
+
+// A preset deep down: the chooser shows it selected in view, and the names of
+// the folders around it from their first letter, scrolled fully left.
+TEST_F(SettingsScreen, TheChooserOpensOnADeepPresetScrolledFullyLeft) {
+  const std::string deep = "Testy/Fyzika/Mechanika/Kinematika/Pohyb po kru\x9Enici/Zrychlen\xED";
+  std::filesystem::create_directories(PathToQ(dir.File(deep)).toStdString());
+  Start();
+  Settings.VAdr = dir.File(deep);
+  OpenSettings([&](TfNastaveni& f) {
+    QueueChooser([&](TfVyberAdr& c) {
+      TShellTreeView* tree = c.ShellTreeView1;
+      const QModelIndex selected = tree->currentIndex();
+      QApplication::processEvents();
+      EXPECT_EQ(tree->Path(), dir.File(deep));
+      ASSERT_GT(tree->horizontalScrollBar()->maximum(), 0) << "the tree is no wider than its view";
+      EXPECT_EQ(tree->horizontalScrollBar()->value(), 0);
+      EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(selected)));
+      Click(c.bZrusit);
+    });
+    Click(f.bZCesta);
+  });
 }
 
 TEST_F(SettingsScreen, AFolderNamedBeyondTheCodePageIsStoredExactlyAndTheDialogsStartThere) {
