@@ -155,10 +155,24 @@ TFileDialog::TFileDialog(QObject* owner, const char* name, bool save) : QObject(
   InitControl(this, name);
 }
 
+namespace {
+// The folder itself, as given, when it is there; else the nearest one above
+// it that is. Qt's dialog, given a folder that is gone, opens elsewhere with
+// the folder's name in its name box.
+std::string ExistingFolder(const std::string& folder) {
+  QString path = PathToQ(folder);
+  if (QFileInfo(path).isDir()) return folder;
+  path = QFileInfo(path).absoluteFilePath();
+  while (!QFileInfo(path).isDir() && !QDir(path).isRoot()) path = QFileInfo(path).path();
+  return PathFromQ(path);
+}
+}  // namespace
+
 std::string TFileDialog::StartDirectory() const {
-  if (!InitialDir.empty()) return InitialDir;
+  if (!InitialDir.empty()) return ExistingFolder(InitialDir);
   const QFileInfo last(PathToQ(FileName));
-  if (!FileName.empty() && !last.path().isEmpty() && last.path() != QStringLiteral(".")) return PathFromQ(last.path());
+  if (!FileName.empty() && !last.path().isEmpty() && last.path() != QStringLiteral("."))
+    return ExistingFolder(PathFromQ(last.path()));
   return PathFromQ(QDir::currentPath());
 }
 

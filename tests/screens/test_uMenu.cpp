@@ -254,6 +254,25 @@ TEST_F(Menu, TheDialogsStartInTheDefaultDirectoryOnlyWhileTheSettingsSaySo) {
   EXPECT_EQ(FileDialogs::Shown()[3].Directory, tests.Path());
 }
 
+// The default folder removed since the settings named it: "Načíst test" and
+// "Uložit test" open in the nearest folder above that is still there.
+TEST_F(Menu, ARemovedDefaultFolderOpensTheNearestOneAbove) {
+  std::filesystem::create_directories(dir.File("Testy"));
+  testsupport::WriteBytes(dir.File("Nastaveni.ini"),
+                          "[Nastaveni]\r\nPVAdr=1\r\nVAdr=" + dir.File("Testy/7.A/") + "\r\n");
+  Start();
+  fMenu->show();
+  FileDialogs::QueueCancel();
+  fMenu->bNacistTest->click();
+  FileDialogs::QueueCancel();
+  fMenu->bUlozitTest->setEnabled(true);
+  fMenu->bUlozitTest->click();
+  ASSERT_EQ(FileDialogs::Shown().size(), 2u);
+  EXPECT_EQ(FileDialogs::Shown()[0].Directory, dir.File("Testy"));
+  EXPECT_EQ(FileDialogs::Shown()[1].Directory, dir.File("Testy"));
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(Menu, ANewLanguageShowsAtTheNextActivation) {
   Start();
   fMenu->show();

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 #include "toolkit/Toolkit.h"
@@ -16,6 +18,13 @@
 using namespace toolkit;
 
 namespace {
+
+// Qt's own file dialog, run as the program runs it outside tests.
+struct RealDialog : TFileDialog {
+  using TFileDialog::TFileDialog;
+  using TFileDialog::StartDirectory;
+  bool RunReal(const std::string& directory, std::string& chosen) { return Run(directory, chosen); }
+};
 
 class DialogsTest : public ::testing::Test {
  protected:
@@ -150,13 +159,9 @@ TEST_F(DialogsTest, TheSaveDialogAsksBeforeReplacingAndRefusesAMissingFolderAsIt
 // Qt's own save dialog, a name with a dot typed into it: the question before
 // replacing is asked of the file that would be written, "Test 6.B.sst".
 TEST_F(DialogsTest, TheRealSaveDialogAsksBeforeReplacingTheFileADottedNameWouldWrite) {
-  struct RealSaveDialog : TSaveDialog {
-    using TSaveDialog::TSaveDialog;
-    bool RunReal(const std::string& directory, std::string& chosen) { return Run(directory, chosen); }
-  };
   testsupport::TempDir dir;
   testsupport::WriteBytes(dir.File("Test 6.B.sst"), "x");
-  RealSaveDialog sd(nullptr, "sd1");
+  RealDialog sd(nullptr, "sd1", true);
   sd.Filter = "Soubory s testy|*.sst";
   sd.DefaultExt = "sst";
   sd.Options = ofOverwritePrompt | ofPathMustExist | ofHideReadOnly;
@@ -176,6 +181,37 @@ TEST_F(DialogsTest, TheRealSaveDialogAsksBeforeReplacingTheFileADottedNameWouldW
   ASSERT_EQ(MessageBoxes::Shown().size(), 1u);
   EXPECT_EQ(MessageBoxes::Shown()[0].Text, "Test 6.B.sst already exists.\nDo you want to replace it?");
   EXPECT_EQ(testsupport::ReadBytes(dir.File("Test 6.B.sst")), "x");
+}
+
+// A default folder removed since: Qt's dialog opens in the nearest folder
+// above that is still there, and its name box stays empty rather than
+// holding the removed folder's name.
+TEST_F(DialogsTest, AMissingStartFolderOpensTheNearestOneAboveWithAnEmptyName) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.File("Testy"));
+  RealDialog od(nullptr, "od1", false);
+  od.Filter = "Soubory s testy|*.sst";
+  od.DefaultExt = "sst";
+  od.Options = ofHideReadOnly | ofFileMustExist | ofEnableSizing;
+  od.InitialDir = dir.File("Testy/2024/leden");
+  EXPECT_EQ(od.StartDirectory(), dir.File("Testy"));
+  QString opened, name = QStringLiteral("?");
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    opened = dialog->directory().absolutePath();
+    name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+    dialog->reject();
+  });
+  std::string chosen;
+  EXPECT_FALSE(od.RunReal(od.StartDirectory(), chosen));
+  EXPECT_EQ(opened, PathToQ(dir.File("Testy")));
+  EXPECT_EQ(name, QString());
+
+  // So does the folder of the last file chosen, gone with it.
+  od.InitialDir.clear();
+  od.FileName = dir.File("Testy/2024/test.sst");
+  EXPECT_EQ(od.StartDirectory(), dir.File("Testy"));
 }
 
 TEST_F(DialogsTest, TheStartDirectoryIsInitialDirElseTheLastFilesElseTheCurrentOne) {
