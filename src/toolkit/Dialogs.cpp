@@ -17,8 +17,10 @@
 #include <QSpinBox>
 #include <QTranslator>
 #include <deque>
+#include <map>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
@@ -198,6 +200,16 @@ class TCzechTexts : public QTranslator {
   QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override {
     if (qstrcmp(context, "TFileDialog") == 0 && qstrcmp(source, kPathMissing) == 0)
       return QString::fromUtf8("%1\nCesta neexistuje.\nZkontrolujte cestu a zkuste to znovu.");
+    if (qstrcmp(context, "TFontDialog") == 0) {
+      static const std::map<std::string_view, const char*> font = {
+          {"&Color", "&Barva"},          {"Black", "Černá"},          {"Maroon", "Kaštanová"},
+          {"Green", "Zelená"},           {"Olive", "Olivová"},        {"Navy", "Tmavomodrá"},
+          {"Purple", "Fialová"},         {"Teal", "Modrozelená"},     {"Gray", "Šedá"},
+          {"Silver", "Stříbrná"},        {"Red", "Červená"},          {"Lime", "Světle zelená"},
+          {"Yellow", "Žlutá"},           {"Blue", "Modrá"},           {"Fuchsia", "Purpurová"},
+          {"Aqua", "Azurová"},           {"White", "Bílá"}};
+      if (auto it = font.find(source); it != font.end()) return QString::fromUtf8(it->second);
+    }
     return {};
   }
   bool isEmpty() const override { return false; }
@@ -364,38 +376,41 @@ const std::vector<std::pair<const char*, uint32_t>>& FontColors() {
   return colors;
 }
 
+// A text of the font dialog: Qt's own where Qt has it translated, else ours.
+QString FontText(const char* context, const char* english) { return QCoreApplication::translate(context, english); }
+
 bool RunFontDialog(TFontSpec& font) {
   QDialog dialog(DialogParent());
-  dialog.setWindowTitle(QStringLiteral("Font"));
+  dialog.setWindowTitle(FontText("QFontDialog", "Select Font"));
   auto* form = new QFormLayout(&dialog);
   auto* face = new QFontComboBox(&dialog);
   face->setCurrentFont(QFont(ToQ(font.Name)));
   auto* size = new QSpinBox(&dialog);
   size->setRange(1, 500);
   size->setValue(font.Size);
-  auto* bold = new QCheckBox(QStringLiteral("Bold"), &dialog);
-  auto* italic = new QCheckBox(QStringLiteral("Italic"), &dialog);
-  auto* underline = new QCheckBox(QStringLiteral("Underline"), &dialog);
-  auto* strike = new QCheckBox(QStringLiteral("Strikeout"), &dialog);
+  auto* bold = new QCheckBox(FontText("QFontDatabase", "Bold"), &dialog);
+  auto* italic = new QCheckBox(FontText("QFontDatabase", "Italic"), &dialog);
+  auto* underline = new QCheckBox(FontText("QFontDialog", "&Underline"), &dialog);
+  auto* strike = new QCheckBox(FontText("QFontDialog", "Stri&keout"), &dialog);
   bold->setChecked(font.Bold);
   italic->setChecked(font.Italic);
   underline->setChecked(font.Underline);
   strike->setChecked(font.StrikeOut);
   auto* color = new QComboBox(&dialog);
   for (const auto& [name, value] : FontColors()) {
-    color->addItem(QString::fromLatin1(name), value);
+    color->addItem(FontText("TFontDialog", name), value);
     if (value == font.Color) color->setCurrentIndex(color->count() - 1);
   }
   auto* sample = new QLabel(QStringLiteral("AaBbĚěŠšČč"), &dialog);
   sample->setMinimumHeight(60);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  form->addRow(QStringLiteral("Font:"), face);
-  form->addRow(QStringLiteral("Size:"), size);
+  form->addRow(FontText("QFontDialog", "&Font"), face);
+  form->addRow(FontText("QFontDialog", "&Size"), size);
   form->addRow(bold);
   form->addRow(italic);
   form->addRow(underline);
   form->addRow(strike);
-  form->addRow(QStringLiteral("Color:"), color);
+  form->addRow(FontText("TFontDialog", "&Color"), color);
   form->addRow(sample);
   form->addRow(buttons);
   auto current = [&] {

@@ -1,12 +1,19 @@
 // Qt's own texts follow the user's language: a Czech locale gives Czech
 // buttons in the message boxes and dialogs.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
 #include "toolkit/Application.h"
+#include "toolkit/TestMode.h"
 #include "toolkit/Toolkit.h"
 
 using namespace toolkit;
@@ -65,6 +72,56 @@ TEST(QtTranslations, TheFileDialogsOwnQuestionsFollowQtsLanguage) {
   EXPECT_EQ(boxes[1].Text, "stary.sst already exists.\nDo you want to replace it?");
   MessageBoxes::Clear();
   FileDialogs::Clear();
+}
+
+// The font dialog is our own: its texts speak the language that Qt's texts
+// around them speak, as a Czech user meets it from the print screen.
+TEST(QtTranslations, TheFontDialogSpeaksQtsLanguage) {
+  struct Seen {
+    QString title;
+    QStringList texts;   // labels and check boxes, without their mnemonics
+    QStringList colors;
+  };
+  auto open = [] {
+    Seen seen;
+    QTimer::singleShot(0, [&seen] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      seen.title = dialog->windowTitle();
+      for (QLabel* l : dialog->findChildren<QLabel*>()) seen.texts << l->text().remove(QLatin1Char('&'));
+      for (QCheckBox* c : dialog->findChildren<QCheckBox*>()) seen.texts << c->text().remove(QLatin1Char('&'));
+      for (QComboBox* c : dialog->findChildren<QComboBox*>()) {
+        if (qobject_cast<QFontComboBox*>(c)) continue;
+        for (int i = 0; i < c->count(); ++i) seen.colors << c->itemText(i);
+      }
+      dialog->reject();
+    });
+    // The real dialog, not the test's seam.
+    SetTestMode(false);
+    TFontDialog fd(nullptr, "FontDialog1");
+    fd.Font = TFontSpec{"Comic Sans MS", 10};
+    const bool chosen = fd.Execute();
+    SetTestMode(true);
+    EXPECT_FALSE(chosen);
+    return seen;
+  };
+
+  ASSERT_TRUE(Application()->LoadQtTranslations(QLocale(QLocale::Czech, QLocale::CzechRepublic)));
+  Seen cs = open();
+  EXPECT_EQ(cs.title, QStringLiteral("Vybrat písmo"));
+  for (const char* text : {"Sada písma", "Velikost", "Tučné", "Kurzíva", "Podtrhnout", "Přeškrtnout", "Barva"})
+    EXPECT_TRUE(cs.texts.contains(QString::fromUtf8(text))) << text << " in " << cs.texts.join(u'|').toStdString();
+  ASSERT_EQ(cs.colors.size(), 16);
+  EXPECT_EQ(cs.colors.first(), QStringLiteral("Černá"));
+  EXPECT_EQ(cs.colors.last(), QStringLiteral("Bílá"));
+
+  Application()->LoadQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
+  Seen en = open();
+  EXPECT_EQ(en.title, QStringLiteral("Select Font"));
+  for (const char* text : {"Font", "Size", "Bold", "Italic", "Underline", "Strikeout", "Color"})
+    EXPECT_TRUE(en.texts.contains(QString::fromUtf8(text))) << text << " in " << en.texts.join(u'|').toStdString();
+  ASSERT_EQ(en.colors.size(), 16);
+  EXPECT_EQ(en.colors.first(), QStringLiteral("Black"));
 }
 
 }  // namespace
