@@ -3,6 +3,8 @@
 # to CMake at every run, also when the build folder exists, so a switch such
 # as -DZORVIK_SANITIZE=ON is never silently lost. ZORVIK_WERROR=ON in the
 # environment (CI sets it) makes any compiler warning fail the build.
+# ZORVIK_TARGETS (names separated by blanks) builds only those targets and
+# what they need; CMAKE_BUILD_PARALLEL_LEVEL sets the number of jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${ZORVIK_BUILD_DIR:-build}
@@ -12,4 +14,5 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 elif [ $# -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" "$@"
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+read -r -a targets <<<"${ZORVIK_TARGETS:-}"
+cmake --build "$BUILD_DIR" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" ${targets[@]:+--target "${targets[@]}"}
