@@ -23,6 +23,15 @@ namespace {
 
 using Menu = ScreenTest;
 
+// "Načíst test" and then "Uložit test", each dialog cancelled.
+void OpenAndCancelBothDialogs() {
+  FileDialogs::QueueCancel();
+  fMenu->bNacistTest->click();
+  FileDialogs::QueueCancel();
+  fMenu->bUlozitTest->setEnabled(true);
+  fMenu->bUlozitTest->click();
+}
+
 TEST_F(Menu, StartedWithoutATestOnlyTheTestButtonsAreDisabled) {
   Start();
   EXPECT_TRUE(TestButtonsDisabled());
@@ -231,11 +240,7 @@ TEST_F(Menu, TheDialogsStartInTheDefaultDirectoryOnlyWhileTheSettingsSaySo) {
   testsupport::WriteBytes(dir.File("Nastaveni.ini"), "[Nastaveni]\r\nPVAdr=0\r\nVAdr=" + tests.Path() + "\r\n");
   Start();
   fMenu->show();
-  FileDialogs::QueueCancel();
-  fMenu->bNacistTest->click();
-  FileDialogs::QueueCancel();
-  fMenu->bUlozitTest->setEnabled(true);
-  fMenu->bUlozitTest->click();
+  OpenAndCancelBothDialogs();
   ASSERT_EQ(FileDialogs::Shown().size(), 2u);
   EXPECT_EQ(FileDialogs::Shown()[0].InitialDir, "");
   EXPECT_EQ(FileDialogs::Shown()[1].InitialDir, "");
@@ -244,11 +249,7 @@ TEST_F(Menu, TheDialogsStartInTheDefaultDirectoryOnlyWhileTheSettingsSaySo) {
   // The settings screen switches it on; it holds at once.
   Settings.PVAdr = true;
   fMenu->bNastaveni->click();
-  FileDialogs::QueueCancel();
-  fMenu->bNacistTest->click();
-  FileDialogs::QueueCancel();
-  fMenu->bUlozitTest->setEnabled(true);
-  fMenu->bUlozitTest->click();
+  OpenAndCancelBothDialogs();
   ASSERT_EQ(FileDialogs::Shown().size(), 4u);
   EXPECT_EQ(FileDialogs::Shown()[2].Directory, tests.Path());
   EXPECT_EQ(FileDialogs::Shown()[3].Directory, tests.Path());
@@ -262,11 +263,7 @@ TEST_F(Menu, ARemovedDefaultFolderOpensTheNearestOneAbove) {
                           "[Nastaveni]\r\nPVAdr=1\r\nVAdr=" + dir.File("Testy/7.A/") + "\r\n");
   Start();
   fMenu->show();
-  FileDialogs::QueueCancel();
-  fMenu->bNacistTest->click();
-  FileDialogs::QueueCancel();
-  fMenu->bUlozitTest->setEnabled(true);
-  fMenu->bUlozitTest->click();
+  OpenAndCancelBothDialogs();
   ASSERT_EQ(FileDialogs::Shown().size(), 2u);
   EXPECT_EQ(FileDialogs::Shown()[0].Directory, dir.File("Testy"));
   EXPECT_EQ(FileDialogs::Shown()[1].Directory, dir.File("Testy"));

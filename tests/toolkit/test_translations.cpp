@@ -106,22 +106,22 @@ TEST(QtTranslations, TheFontDialogSpeaksQtsLanguage) {
     return seen;
   };
 
-  ASSERT_TRUE(Application()->LoadQtTranslations(QLocale(QLocale::Czech, QLocale::CzechRepublic)));
-  Seen cs = open();
-  EXPECT_EQ(cs.title, QStringLiteral("Vybrat písmo"));
-  for (const char* text : {"Sada písma", "Velikost", "Tučné", "Kurzíva", "Podtrhnout", "Přeškrtnout", "Barva"})
-    EXPECT_TRUE(cs.texts.contains(QString::fromUtf8(text))) << text << " in " << cs.texts.join(u'|').toStdString();
-  ASSERT_EQ(cs.colors.size(), 16);
-  EXPECT_EQ(cs.colors.first(), QStringLiteral("Černá"));
-  EXPECT_EQ(cs.colors.last(), QStringLiteral("Bílá"));
+  auto expect = [](const Seen& seen, const char* title, std::initializer_list<const char*> texts, const char* first,
+                   const char* last) {
+    EXPECT_EQ(seen.title, QString::fromUtf8(title));
+    for (const char* text : texts)
+      EXPECT_TRUE(seen.texts.contains(QString::fromUtf8(text))) << text << " in " << seen.texts.join(u'|').toStdString();
+    ASSERT_EQ(seen.colors.size(), 16);
+    EXPECT_EQ(seen.colors.first(), QString::fromUtf8(first));
+    EXPECT_EQ(seen.colors.last(), QString::fromUtf8(last));
+  };
 
+  ASSERT_TRUE(Application()->LoadQtTranslations(QLocale(QLocale::Czech, QLocale::CzechRepublic)));
+  expect(open(), "Vybrat písmo", {"Sada písma", "Velikost", "Tučné", "Kurzíva", "Podtrhnout", "Přeškrtnout", "Barva"},
+         "Černá", "Bílá");
   Application()->LoadQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
-  Seen en = open();
-  EXPECT_EQ(en.title, QStringLiteral("Select Font"));
-  for (const char* text : {"Font", "Size", "Bold", "Italic", "Underline", "Strikeout", "Color"})
-    EXPECT_TRUE(en.texts.contains(QString::fromUtf8(text))) << text << " in " << en.texts.join(u'|').toStdString();
-  ASSERT_EQ(en.colors.size(), 16);
-  EXPECT_EQ(en.colors.first(), QStringLiteral("Black"));
+  expect(open(), "Select Font", {"Font", "Size", "Bold", "Italic", "Underline", "Strikeout", "Color"}, "Black",
+         "White");
 }
 
 }  // namespace
