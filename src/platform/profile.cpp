@@ -114,6 +114,19 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 }  // namespace
 
 namespace profile {
+namespace {
+
+// The limit counts characters, not bytes, in a UTF-8 file too: a text is
+// never cut inside a letter.
+std::string_view FirstCharacters(std::string_view utf8, size_t count) {
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const bool continues = (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80;
+    if (!continues && count-- == 0) return utf8.substr(0, i);
+  }
+  return utf8;
+}
+
+}  // namespace
 
 // Lines end at CR LF, LF or a lone CR, so no name or value ever holds a line break.
 Document::Document(std::string_view data) {
@@ -202,7 +215,8 @@ std::optional<size_t> Document::FindKey(const Section& s, std::string_view key) 
 
 std::string Document::Value(std::string_view section, std::string_view key, std::string_view def) const {
   std::string value = WholeValue(section, key, def);
-  if (value.size() > ProfileFile::kValueMax) value.resize(ProfileFile::kValueMax);
+  const size_t cut = Utf8() ? FirstCharacters(value, ProfileFile::kValueMax).size() : ProfileFile::kValueMax;
+  if (value.size() > cut) value.resize(cut);
   return value;
 }
 
@@ -213,6 +227,16 @@ std::string Document::WholeValue(std::string_view section, std::string_view key,
   }
   return std::string(result);
 }
+
+std::string Document::Encoded(std::string_view text) const {
+  return Utf8() ? Cp1250ToUtf8(text) : std::string(text);
+}
+
+std::string Document::Decoded(std::string_view text) const {
+  return Utf8() ? Utf8ToCp1250(text) : std::string(text);
+}
+
+bool SameName(std::string_view a, std::string_view b) { return Fold(OneLine(a, true)) == Fold(OneLine(b, true)); }
 
 std::vector<std::string> Document::Sections() const {
   NameList names;
@@ -494,12 +518,14 @@ Batches& Batch() {
 }  // namespace
 
 std::string ProfileFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
-  return ForReading(path_)->Value(section, key, def);
+  const auto doc = ForReading(path_);
+  return doc->Decoded(doc->Value(doc->Encoded(section), doc->Encoded(key), doc->Encoded(def)));
 }
 
 std::string ProfileFile::ReadWholeString(const std::string& section, const std::string& key,
                                          const std::string& def) const {
-  return ForReading(path_)->WholeValue(section, key, def);
+  const auto doc = ForReading(path_);
+  return doc->Decoded(doc->WholeValue(doc->Encoded(section), doc->Encoded(key), doc->Encoded(def)));
 }
 
 bool ProfileFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
@@ -509,15 +535,33 @@ bool ProfileFile::ReadBool(const std::string& section, const std::string& key, b
   return def;
 }
 
-std::vector<std::string> ProfileFile::ReadSections() const { return ForReading(path_)->Sections(); }
+namespace {
+
+std::vector<std::string> Decoded(const profile::Document& doc, std::vector<std::string> names) {
+  for (std::string& name : names) name = doc.Decoded(name);
+  return names;
+}
+
+// A write of the program's text, in the file's own encoding.
+void SetText(profile::Document& doc, const std::string& section, const std::string& key, const std::string& value) {
+  doc.Set(doc.Encoded(section), doc.Encoded(key), doc.Encoded(value));
+}
+
+}  // namespace
+
+std::vector<std::string> ProfileFile::ReadSections() const {
+  const auto doc = ForReading(path_);
+  return Decoded(*doc, doc->Sections());
+}
 
 std::vector<std::string> ProfileFile::ReadSectionKeys(const std::string& section) const {
-  return ForReading(path_)->Keys(section);
+  const auto doc = ForReading(path_);
+  return Decoded(*doc, doc->Keys(doc->Encoded(section)));
 }
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   Change(path_, [&](profile::Document& doc) {
-    doc.Set(section, key, value);
+    SetText(doc, section, key, value);
     return true;
   });
 }
@@ -548,7 +592,7 @@ void ProfileFile::WriteBool(const std::string& section, const std::string& key, 
 }
 
 void ProfileFile::EraseSection(const std::string& section) {
-  Change(path_, [&](profile::Document& doc) { return doc.Erase(section); });
+  Change(path_, [&](profile::Document& doc) { return doc.Erase(doc.Encoded(section)); });
 }
 
 namespace {
@@ -573,7 +617,7 @@ void WriteBatchedProfileValues() {
       Change(path, [&](profile::Document& doc) {
         for (const Kept& k : values) {
           try {
-            doc.Set(k.section, k.key, k.value);
+            SetText(doc, k.section, k.key, k.value);
           } catch (const EIniFileException& e) {
             note(e);  // a key that could never be read back costs only itself
           }

@@ -14,6 +14,12 @@
 // Lines end at CR LF, LF or a lone CR. Writing keeps every line it does not
 // change byte for byte; a new line ends as the line before it, a new section
 // as the file's first line (CR LF in a new file).
+//
+// A file that starts with the UTF-8 byte-order mark holds UTF-8 text; any
+// other, code page 1250. ProfileFile takes and gives code page 1250 text as
+// the program holds it and converts for a UTF-8 file, so its new lines are
+// UTF-8 too and the file never mixes the two. Document works on the file's
+// own bytes.
 
 #include <cstddef>
 #include <optional>
@@ -126,10 +132,16 @@ namespace profile {
 // A profile file's bytes parsed once. Reads look names up in an index and
 // writes edit the lines in place, so many of them cost one parse; Bytes()
 // gives the file as the same writes one by one would have left it. A UTF-8
-// byte-order mark at the start is kept and read past.
+// byte-order mark at the start is kept and read past, and marks the
+// file's names and values as UTF-8.
 class Document {
  public:
   explicit Document(std::string_view data);
+
+  bool Utf8() const { return !bom_.empty(); }
+  // Code page 1250 text as this file holds it, and the file's text as code page 1250.
+  std::string Encoded(std::string_view text) const;
+  std::string Decoded(std::string_view text) const;
 
   std::string Value(std::string_view section, std::string_view key, std::string_view def) const;
   // The value without the limit of ProfileFile::kValueMax.
@@ -175,6 +187,10 @@ class Document {
   std::vector<Section> sections_;
   std::unordered_map<std::string, size_t> sectionIndex_;  // the first section of each name
 };
+
+// Whether two section (or key) names are one to the reads and writes: blanks
+// around them and letter case do not count.
+bool SameName(std::string_view a, std::string_view b);
 
 std::string ReadValue(std::string_view data, std::string_view section, std::string_view key, std::string_view def);
 std::vector<std::string> SectionNames(std::string_view data);

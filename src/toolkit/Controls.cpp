@@ -386,6 +386,13 @@ void TEdit::SetPathText(bool on) {
   SetText(kept);
 }
 
+void TEdit::SetKeepAllLetters(bool on) {
+  delete validator();
+  setValidator(on ? nullptr : new Cp1250Validator(this));
+}
+
+bool TEdit::TextFits() const { return Representable(text()) == text(); }
+
 void TEdit::keyPressEvent(QKeyEvent* event) {
   int key = event->key();
   if (OnKeyDown) Invoke([&] { OnKeyDown(key, event->modifiers()); });

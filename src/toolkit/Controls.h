@@ -187,6 +187,10 @@ class TEdit : public TControl<QLineEdit> {
   // An edit of a path takes every letter a file name may have: its text is
   // code page 1250 path text (platform::PathText), not text cut to the code page.
   void SetPathText(bool on);
+  // Every letter typed is kept as typed; Text then gives '?' for those the
+  // code page cannot hold, and TextFits tells whether there are any.
+  void SetKeepAllLetters(bool on);
+  bool TextFits() const;
   std::function<void()> OnChange;
   std::function<void()> OnEnter;
   std::function<void()> OnExit;

@@ -115,9 +115,10 @@ TMsgButton MessageBoxes::Show(const std::string& caption, const std::string& tex
     case TMsgIcon::Information: box.setIcon(QMessageBox::Information); break;
   }
   for (TMsgButton b : buttons) {
-    QMessageBox::StandardButton sb = b == TMsgButton::Yes  ? QMessageBox::Yes
-                                     : b == TMsgButton::No ? QMessageBox::No
-                                                           : QMessageBox::Ok;
+    QMessageBox::StandardButton sb = b == TMsgButton::Yes      ? QMessageBox::Yes
+                                     : b == TMsgButton::No     ? QMessageBox::No
+                                     : b == TMsgButton::Cancel ? QMessageBox::Cancel
+                                                               : QMessageBox::Ok;
     box.addButton(sb);
   }
   // The close box and Esc give the last button.
@@ -127,6 +128,7 @@ TMsgButton MessageBoxes::Show(const std::string& caption, const std::string& tex
   if (clicked == QMessageBox::Yes) shown.Answer = TMsgButton::Yes;
   if (clicked == QMessageBox::No) shown.Answer = TMsgButton::No;
   if (clicked == QMessageBox::Ok) shown.Answer = TMsgButton::Ok;
+  if (clicked == QMessageBox::Cancel) shown.Answer = TMsgButton::Cancel;
   if (Recording()) ShownBoxes().push_back(shown);
   return shown.Answer;
 }

@@ -20,7 +20,7 @@ namespace toolkit {
 // Message boxes
 
 enum class TMsgIcon { None, Warning, Error, Information };
-enum class TMsgButton { Ok, Yes, No };
+enum class TMsgButton { Ok, Yes, No, Cancel };
 
 struct TShownBox {
   std::string Caption;
@@ -40,7 +40,7 @@ class MessageBoxes {
   // An error: OK with the error icon (the standard error box uses it).
   static void Error(const std::string& caption, const std::string& text);
   // Any of them; returns the button pressed (closing the box counts as the
-  // last button, No or OK).
+  // last button: No, OK or Cancel).
   static TMsgButton Show(const std::string& caption, const std::string& text, TMsgIcon icon,
                          const std::vector<TMsgButton>& buttons);
 

@@ -122,6 +122,24 @@ void TStringGrid::SetCells(int col, int row, const std::string& text) {
   Cell(col, row)->setText(ToQ(text));
 }
 
+std::string TStringGrid::CellsUtf8(int col, int row) const {
+  const QTableWidgetItem* it = item(row, col);
+  return it ? it->text().toStdString() : std::string();
+}
+
+void TStringGrid::SetCellsUtf8(int col, int row, const std::string& utf8) {
+  if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount()) return;
+  Cell(col, row)->setText(QString::fromStdString(utf8));
+}
+
+void TStringGrid::CommitEdit() {
+  if (state() != QAbstractItemView::EditingState) return;
+  if (QWidget* editor = indexWidget(currentIndex())) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
 int TStringGrid::Col() const { return currentColumn(); }
 int TStringGrid::Row() const { return currentRow(); }
 

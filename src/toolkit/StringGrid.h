@@ -38,6 +38,11 @@ class TStringGrid : public TControl<QTableWidget> {
   void SetCells(int col, int row, const std::string& text);
   void SetKeepAllLetters(bool on) { keepAllLetters_ = on; }
   bool CellFits(int col, int row) const;
+  // The cell's text as UTF-8, every letter kept: for a file that holds UTF-8.
+  std::string CellsUtf8(int col, int row) const;
+  void SetCellsUtf8(int col, int row, const std::string& utf8);
+  // Ends an edit still open in a cell, keeping what was typed, as leaving the cell does.
+  void CommitEdit();
 
   int Col() const;
   void SetCol(int col);

@@ -84,12 +84,18 @@ TEST_F(LexorinTest, BeforeTheFirstLoadTheWindowShowsAnEmptyFiveByFiveGrid) {
 }
 
 TEST_F(LexorinTest, BeforeALoadSavingChangesNothingWhileAddingAndRemovingWorkOnTheGrid) {
+  // Saving says that nothing was saved, and why.
   Click("bUlozit");
   EXPECT_FALSE(std::filesystem::exists(TablePath()));
   SetTable(kFour);
   TypeIntoCell(1, 1, QStringLiteral("typed"));
   Click("bUlozit");
   EXPECT_EQ(Table(), kFour);
+  ASSERT_EQ(MessageBoxes::Shown().size(), 2u);
+  EXPECT_EQ(ToQ(MessageBoxes::Shown()[1].Text),
+            QString::fromUtf8("Nic nebylo uloženo: tabulka jazyků se ještě nenačetla.\n"
+                              "Texty se ukládají ke klíčům načtené tabulky; načtěte ji tlačítkem „Načít“."));
+  MessageBoxes::Clear();
 
   TypeLanguageName(QStringLiteral("C"));
   Click("bPridatJazyk");
@@ -257,29 +263,36 @@ TEST_F(LexorinTest, RemovingTheLastLanguageErasesItsSectionAndDropsTheColumn) {
   EXPECT_EQ(Row(Grid(), 1), (Cells{"K1", "a1", "b1", "c1", ""}));
 }
 
-TEST_F(LexorinTest, ANameAddedTwiceGivesTwoColumnsSavedIntoOneSectionTheLaterWinning) {
+TEST_F(LexorinTest, ANameAddedTwiceIsRefusedTheSecondTimeAndAnEmptyNameAlways) {
   SetTable(kTwo);
   Click("bNacist");
   Click("bPridatJazyk");
   EXPECT_EQ(Grid().ColCount(), 3);
+  ASSERT_EQ(MessageBoxes::Shown().size(), 1u);
+  EXPECT_EQ(ToQ(MessageBoxes::Shown()[0].Text),
+            QString::fromUtf8("Jméno jazyka je prázdné; napište ho do pole vedle tlačítka."));
 
   TypeLanguageName(QStringLiteral("Deutsch"));
   Click("bPridatJazyk");
   Click("bPridatJazyk");
   TStringGrid& g = Grid();
-  ASSERT_EQ(g.ColCount(), 5);
+  ASSERT_EQ(g.ColCount(), 4);
   EXPECT_EQ(Row(g, 0), (Cells{"Polo\x9Eky",
                               "\xC8"
                               "esky",
-                              "English", "Deutsch", "Deutsch"}));
-  EXPECT_EQ(Row(g, 1), (Cells{"Konec", "Konec", "End", "", ""}));
+                              "English", "Deutsch"}));
+  EXPECT_EQ(Row(g, 1), (Cells{"Konec", "Konec", "End", ""}));
+  ASSERT_EQ(MessageBoxes::Shown().size(), 2u);
+  EXPECT_EQ(ToQ(MessageBoxes::Shown()[1].Text),
+            QString::fromUtf8("Jazyk „Deutsch“ už tabulka má. Jméno „Deutsch“ by se uložilo do jeho sekce, protože se "
+                              "jména jazyků porovnávají bez ohledu na velká a malá písmena a na mezery na začátku a "
+                              "na konci."));
   EXPECT_EQ(Table(), kTwo);
 
   TypeIntoCell(3, 1, QStringLiteral("Ende"));
   TypeIntoCell(3, 2, QStringLiteral("Zurück"));
-  TypeIntoCell(4, 1, QStringLiteral("Schluss"));
   Click("bUlozit");
-  EXPECT_EQ(Table(), kTwo + "[Deutsch]\r\nKonec=Schluss\r\nZpet=\r\n");
+  EXPECT_EQ(Table(), kTwo + "[Deutsch]\r\nKonec=Ende\r\nZpet=Zur\xFC" "ck\r\n");
 }
 
 TEST_F(LexorinTest, TextsLongerThanTheReadBufferComeBackCut) {
@@ -291,7 +304,9 @@ TEST_F(LexorinTest, TextsLongerThanTheReadBufferComeBackCut) {
 }
 
 TEST_F(LexorinTest, ATableWithoutSectionsEndsTheLoadWithAListError) {
-  // No file at all: the grid stays empty and saving still does nothing.
+  // No file at all: the grid stays empty and saving says why it saves nothing.
+  const std::string saveAfterwards =
+      ".\nTexty se ukl\xE1" "daj\xED ke kl\xED\xE8\xF9m na\xE8ten\xE9 tabulky; na\xE8t\xECte ji tla\xE8\xEDtkem \x84Na\xE8\xEDt\x93.";
   Click("bNacist");
   ASSERT_EQ(MessageBoxes::Shown().size(), 1u);
   EXPECT_EQ(MessageBoxes::Shown()[0].Caption, Application()->Title());
@@ -301,6 +316,10 @@ TEST_F(LexorinTest, ATableWithoutSectionsEndsTheLoadWithAListError) {
   EXPECT_FALSE(form_->Nacteno());
   Click("bUlozit");
   EXPECT_FALSE(std::filesystem::exists(TablePath()));
+  ASSERT_EQ(MessageBoxes::Shown().size(), 2u);
+  EXPECT_EQ(MessageBoxes::Shown()[1].Text,
+            "Nic nebylo ulo\x9E" "eno: soubor " + TablePath() + " neexistuje" + saveAfterwards);
+  EXPECT_EQ(MessageBoxes::Shown()[1].Icon, TMsgIcon::Warning);
 
   // After a good load, a table that lost its sections leaves the grid as it
   // was, and saving it back is refused until a load succeeds.
@@ -318,7 +337,9 @@ TEST_F(LexorinTest, ATableWithoutSectionsEndsTheLoadWithAListError) {
   EXPECT_TRUE(form_->Klice().empty());
   Click("bUlozit");
   ASSERT_EQ(MessageBoxes::Shown().size(), 2u);
-  EXPECT_EQ(MessageBoxes::Shown()[1].Text, "List index out of bounds (0)");
+  EXPECT_EQ(MessageBoxes::Shown()[1].Text, "Nic nebylo ulo\x9E" "eno: v souboru " + TablePath() +
+                                               " nen\xED \x9E\xE1" "dn\xFD jazyk (sekce v hranat\xFD" "ch z\xE1vork\xE1" "ch)" +
+                                               saveAfterwards);
   EXPECT_EQ(Table(), keysOnly);
 
   SetTable(kTwo);

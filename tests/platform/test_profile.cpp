@@ -303,15 +303,24 @@ TEST(ProfileWrite, KeysThatCouldNeverBeReadBackAreRefused) {
   }
 }
 
-TEST(ProfileRead, AByteOrderMarkAtTheStartIsReadPastAndKept) {
+// A file after a UTF-8 byte-order mark is UTF-8 throughout: read as such,
+// and what is written into it is UTF-8 too.
+TEST(ProfileRead, AByteOrderMarkAtTheStartIsReadPastAndKeptAndMakesTheFileUtf8) {
   TempDir dir;
   const std::string path = dir.File("bom.ini");
-  WriteBytes(path, "\xEF\xBB\xBF[" + kCesky + "]\r\nKonec=Konec\r\n[English]\r\nKonec=End\r\n");
+  const std::string ceskyUtf8 = "\xC4\x8C" "esky";
+  WriteBytes(path, "\xEF\xBB\xBF[" + ceskyUtf8 + "]\r\nKonec=Konec\r\nZpet=Zp\xC4\x9Bt\r\n[English]\r\nKonec=End\r\n");
   ProfileFile ini(path);
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{kCesky, "English"}));
-  EXPECT_EQ(ini.ReadString(kCesky, "Konec", ""), "Konec");
-  ini.WriteString(kCesky, "Dalsi", "x");
-  EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF[" + kCesky + "]\r\nKonec=Konec\r\nDalsi=x\r\n[English]\r\nKonec=End\r\n");
+  EXPECT_EQ(ini.ReadString(kCesky, "Zpet", ""), "Zp\xECt");
+  ini.WriteString(kCesky, "Dalsi", "Dal\x9A\xED");
+  EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF[" + ceskyUtf8 +
+                                 "]\r\nKonec=Konec\r\nZpet=Zp\xC4\x9Bt\r\nDalsi=Dal\xC5\xA1\xC3\xAD\r\n[English]\r\nKonec=End\r\n");
+  // The read limit counts letters, and never cuts one in two.
+  ini.WriteString("English", "Dlouhy", std::string(3000, '\xE8'));
+  EXPECT_EQ(ini.ReadString("English", "Dlouhy", ""), std::string(2047, '\xE8'));
+  ini.EraseSection(kCesky);
+  EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"English"});
   // A mark alone: the new section follows it directly.
   WriteBytes(path, "\xEF\xBB\xBF");
   ini.WriteString("A", "K", "v");

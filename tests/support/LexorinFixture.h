@@ -73,7 +73,11 @@ class LexorinTest : public ::testing::Test {
     e->setFocus();
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, name);
+    // As from a keyboard layout, so letters beyond Latin-1 can be typed.
+    for (const QChar ch : name) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(e, &press);
+    }
   }
 
   // The row of a key in column 0, or -1.
