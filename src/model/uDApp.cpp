@@ -84,17 +84,17 @@ void SaveSettings(const std::string& fileName) {
   platform::ProfileFile ini(platform::ProgramDir() + fileName);
   platform::profile::Document doc = ini.ReadAll();
   const auto flag = [](bool on) { return on ? "1" : "0"; };
-  doc.Set(kSection, "Protokol", flag(Settings.Protokol));
+  doc.SetText(kSection, "Protokol", flag(Settings.Protokol));
   const std::string shown = platform::PlainPathText(Settings.VAdr);
-  doc.Set(kSection, "VAdr", shown);
+  doc.SetText(kSection, "VAdr", shown);
   if (platform::BeyondCodePage(Settings.VAdr) || shown.size() > platform::ProfileFile::kValueMax) {
-    doc.Set(kSection, kExactFolderKey, Escaped(platform::NativeOfPathText(Settings.VAdr)));
+    doc.SetText(kSection, kExactFolderKey, Escaped(platform::NativeOfPathText(Settings.VAdr)));
   } else {
     doc.EraseKey(kSection, kExactFolderKey);
   }
-  doc.Set(kSection, "PVAdr", flag(Settings.PVAdr));
-  doc.Set(kSection, "ZjistiAV", flag(Settings.ZjistiAV));
-  doc.Set(kSection, "pJazyk", Settings.pJazyk);
+  doc.SetText(kSection, "PVAdr", flag(Settings.PVAdr));
+  doc.SetText(kSection, "ZjistiAV", flag(Settings.ZjistiAV));
+  doc.SetText(kSection, "pJazyk", Settings.pJazyk);
   ini.WriteAll(doc);
 }
 

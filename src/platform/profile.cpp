@@ -228,6 +228,10 @@ std::string Document::WholeValue(std::string_view section, std::string_view key,
   return std::string(result);
 }
 
+void Document::SetText(std::string_view section, std::string_view key, std::string_view value) {
+  Set(Encoded(section), Encoded(key), Encoded(value));
+}
+
 std::string Document::Encoded(std::string_view text) const {
   return Utf8() ? Cp1250ToUtf8(text) : std::string(text);
 }
@@ -542,11 +546,6 @@ std::vector<std::string> Decoded(const profile::Document& doc, std::vector<std::
   return names;
 }
 
-// A write of the program's text, in the file's own encoding.
-void SetText(profile::Document& doc, const std::string& section, const std::string& key, const std::string& value) {
-  doc.Set(doc.Encoded(section), doc.Encoded(key), doc.Encoded(value));
-}
-
 }  // namespace
 
 std::vector<std::string> ProfileFile::ReadSections() const {
@@ -561,7 +560,7 @@ std::vector<std::string> ProfileFile::ReadSectionKeys(const std::string& section
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   Change(path_, [&](profile::Document& doc) {
-    SetText(doc, section, key, value);
+    doc.SetText(section, key, value);
     return true;
   });
 }
@@ -617,7 +616,7 @@ void WriteBatchedProfileValues() {
       Change(path, [&](profile::Document& doc) {
         for (const Kept& k : values) {
           try {
-            SetText(doc, k.section, k.key, k.value);
+            doc.SetText(k.section, k.key, k.value);
           } catch (const EIniFileException& e) {
             note(e);  // a key that could never be read back costs only itself
           }

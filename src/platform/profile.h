@@ -150,6 +150,8 @@ class Document {
   std::vector<std::string> Keys(std::string_view section) const;
   // Raises EIniFileException for a key that could never be read back.
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Set with the program's text, written in the file's own encoding.
+  void SetText(std::string_view section, std::string_view key, std::string_view value);
   // Removes every section of that name; false when there is none.
   bool Erase(std::string_view section);
   // Removes the key's lines from the section that reads see; false when it has none.

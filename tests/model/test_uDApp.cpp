@@ -199,3 +199,16 @@ TEST_F(AppFiles, ReadOnlyTableRefusesOnlyWhenATextIsMissing) {
   ::unlink(File("jazyk.ini").c_str());
   EXPECT_TRUE(ListLanguages().empty());
 }
+
+// A settings file an editor saved as UTF-8 with its mark stays UTF-8: read
+// as such, and written back without a line of code page 1250 in it.
+TEST_F(AppFiles, ASettingsFileInUtf8StaysUtf8) {
+  const std::string folder = "/tmp/U\xC4\x8D" "itel\xC3\xA9";  // "/tmp/Učitelé"
+  WriteBytes(File("Nastaveni.ini"), "\xEF\xBB\xBF[Nastaveni]\nVAdr=" + folder + "\npJazyk=\xC4\x8C" "esky\n");
+  LoadSettings("Nastaveni.ini");
+  EXPECT_EQ(Settings.VAdr, "/tmp/U\xE8itel\xE9");
+  EXPECT_EQ(Settings.pJazyk, kCesky);
+  SaveSettings("Nastaveni.ini");
+  EXPECT_EQ(ReadBytes(File("Nastaveni.ini")), "\xEF\xBB\xBF[Nastaveni]\nVAdr=" + folder + "\npJazyk=\xC4\x8C" "esky\n"
+                                              "Protokol=0\nPVAdr=1\nZjistiAV=0\n");
+}
