@@ -114,15 +114,17 @@ TMsgButton MessageBoxes::Show(const std::string& caption, const std::string& tex
     case TMsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
     case TMsgIcon::Information: box.setIcon(QMessageBox::Information); break;
   }
+  QAbstractButton* last = nullptr;
   for (TMsgButton b : buttons) {
     QMessageBox::StandardButton sb = b == TMsgButton::Yes      ? QMessageBox::Yes
                                      : b == TMsgButton::No     ? QMessageBox::No
                                      : b == TMsgButton::Cancel ? QMessageBox::Cancel
                                                                : QMessageBox::Ok;
-    box.addButton(sb);
+    last = box.addButton(sb);
   }
-  // The close box and Esc give the last button.
-  box.setEscapeButton(box.buttons().isEmpty() ? nullptr : box.buttons().constLast());
+  // The close box and Esc give the last button given, not the last shown:
+  // the box orders its buttons by their role (Cancel before Yes and No).
+  box.setEscapeButton(last);
   box.exec();
   const auto clicked = box.standardButton(box.clickedButton());
   if (clicked == QMessageBox::Yes) shown.Answer = TMsgButton::Yes;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -52,6 +53,26 @@ TEST_F(DialogsTest, BoxesRecordWhatTheyShowAndTakeQueuedAnswers) {
   EXPECT_EQ(shown[1].Answer, TMsgButton::No);
   EXPECT_EQ(shown[2].Icon, TMsgIcon::None);
   EXPECT_EQ(shown[2].Buttons, std::vector<TMsgButton>{TMsgButton::Ok});
+}
+
+// A real box, as the program shows it: Esc and the close box give the last
+// button given, so a question with Cancel never ends in No by a slip.
+TEST_F(DialogsTest, EscapeOnARealBoxGivesItsLastButton) {
+  SetTestMode(false);
+  const auto pressEscape = [] {
+    QTimer::singleShot(0, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box) QTest::keyClick(box, Qt::Key_Escape);
+    });
+  };
+  pressEscape();
+  const TMsgButton withCancel =
+      MessageBoxes::Show("Editor", "?", TMsgIcon::Warning, {TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel});
+  pressEscape();
+  const bool yes = MessageBoxes::AskYesNo("Editor", "?");
+  SetTestMode(true);
+  EXPECT_EQ(withCancel, TMsgButton::Cancel);
+  EXPECT_FALSE(yes);
 }
 
 // The program never switches recording on: its boxes and dialogs keep nothing
