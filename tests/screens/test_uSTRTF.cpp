@@ -164,9 +164,9 @@ TEST_F(Export, ASmallExportIsWrittenByteForByte) {
   EXPECT_EQ(ReadBytes(dir.File("reky.rtf")),
             "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Comic Sans MS;}}\r\n"
             "{\\colortbl ;}\r\n"
-            "\\viewkind4\\uc1\\pard\\f0\\fs24\\b 1) Kter\\'e1 \\'f8eka?\\par\r\n"
+            "\\viewkind4\\uc1\\pard\\f0\\fs24\\b 1) Kter\\uc1\\u225\\'e1 \\uc1\\u345\\'f8eka?\\par\r\n"
             "\\fs16\\b0 a) Vltava\\par\r\n"
-            "b) Sn\\'ec\\'9eka\\par\r\n"
+            "b) Sn\\uc1\\u283\\'ec\\uc1\\u382\\'9eka\\par\r\n"
             "\\fs24\\b 2) \\par\r\n"
             "\\fs16\\b0 a) \\par\r\n"
             "b) }\r\n");
@@ -184,7 +184,7 @@ TEST_F(Export, AHandEditIsSavedAndTheNameGetsItsExtension) {
   EXPECT_EQ(FileDialogs::Shown()[0].Filter, "Soubory RTF|*.rtf");
   EXPECT_EQ(f->sd1->FileName, dir.File("upraveny.rtf"));
   const std::string rtf = ReadBytes(dir.File("upraveny.rtf"));
-  EXPECT_NE(rtf.find("b) ne \\'96 dopln\\'ecno}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("b) ne \\uc1\\u8211\\'96 dopln\\uc1\\u283\\'ecno}"), std::string::npos) << rtf;
   EXPECT_EQ(rtf, platform::DocumentToRtf(*f->reVystup->document()));
 
   // A dot inside the name makes no extension; ".RTF" in another case is one.

@@ -122,7 +122,7 @@ TEST(RichEdit, SavesItsWholeContentAsRtfAndPrintsOneCopyUnderTheTitle) {
   const std::string rtf = testsupport::ReadBytes(dir.File("out.rtf"));
   EXPECT_EQ(rtf, platform::DocumentToRtf(*re->document()));
   EXPECT_NE(rtf.find("MS Sans Serif;"), std::string::npos);
-  EXPECT_NE(rtf.find("\\fs16 P\\'f8\\'edli\\'9a}"), std::string::npos);
+  EXPECT_NE(rtf.find("\\fs16 P\\uc1\\u345\\'f8\\uc1\\u237\\'edli\\uc1\\u353\\'9a}"), std::string::npos);
 
   auto recording = std::make_unique<platform::TRecordingPrinter>();
   auto* printer = recording.get();

@@ -179,13 +179,16 @@ class RtfWriter {
         // Control characters and embedded objects have no place in the text.
       } else if (u < 0x80) {
         plain(static_cast<char>(u));
-      } else if (const char b = UnicodeToCp1250(u); b != '?') {
-        std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned char>(b));
-        out += hex;
-        pending = false;
       } else {
-        // Outside the code page: the Unicode escape, "?" for readers without it.
-        out += "\\u" + std::to_string(static_cast<int16_t>(u)) + '?';
+        // The Unicode escape (a signed 16-bit number) for every reader, then
+        // the code page's character, "?" outside it, for readers without it.
+        out += "\\uc1\\u" + std::to_string(static_cast<int16_t>(u));
+        if (const char b = UnicodeToCp1250(u); b != '?') {
+          std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned char>(b));
+          out += hex;
+        } else {
+          out += '?';
+        }
         pending = false;
       }
     }

@@ -57,11 +57,11 @@ TEST(RtfWriter, ABoldHeaderAndColouredBracketsAsTheProtocolHasThem) {
   const std::string expected =
       "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 MS Sans Serif;}}\r\n"
       "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}\r\n"
-      "\\viewkind4\\uc1\\pard\\f0\\fs16\\b Jm\\'e9no: Jan Nov\\'e1k\\par\r\n"
+      "\\viewkind4\\uc1\\pard\\f0\\fs16\\b Jm\\uc1\\u233\\'e9no: Jan Nov\\uc1\\u225\\'e1k\\par\r\n"
       "\\par\r\n"
-      "1) Kolik je 1+1?\\b0  \\b\\cf1 [\\'8apatn\\'ec]\\par\r\n"
-      "\\b0\\cf0 a) 2 \\cf1 [ (Spr\\'e1vn\\'ec)]\\par\r\n"
-      "\\cf0 b) 3 \\cf2 [X(Spr\\'e1vn\\'ec)]}\r\n";
+      "1) Kolik je 1+1?\\b0  \\b\\cf1 [\\uc1\\u352\\'8apatn\\uc1\\u283\\'ec]\\par\r\n"
+      "\\b0\\cf0 a) 2 \\cf1 [ (Spr\\uc1\\u225\\'e1vn\\uc1\\u283\\'ec)]\\par\r\n"
+      "\\cf0 b) 3 \\cf2 [X(Spr\\uc1\\u225\\'e1vn\\uc1\\u283\\'ec)]}\r\n";
   EXPECT_EQ(DocumentToRtf(doc), expected);
 }
 
@@ -69,11 +69,11 @@ TEST(RtfWriter, ReservedCharactersTabsAndCharactersOutsideTheCodePageAreEscaped)
   QTextDocument doc;
   doc.setDefaultFont(PixelFont("Comic Sans MS", 13));
   QTextCursor c(&doc);
-  c.insertText(QStringLiteral("C:\\Testy\\{a}\tžluť → €"));
+  c.insertText(QStringLiteral("C:\\Testy\\{a}\tžluť → € ﬁ"));
   const std::string expected =
       "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Comic Sans MS;}}\r\n"
       "{\\colortbl ;}\r\n"
-      "\\viewkind4\\uc1\\pard\\f0\\fs20 C:\\\\Testy\\\\\\{a\\}\\tab\\'9elu\\'9d \\u8594? \\'80}\r\n";
+      "\\viewkind4\\uc1\\pard\\f0\\fs20 C:\\\\Testy\\\\\\{a\\}\\tab\\uc1\\u382\\'9elu\\uc1\\u357\\'9d \\uc1\\u8594? \\uc1\\u8364\\'80 \\uc1\\u-1279?}\r\n";
   EXPECT_EQ(DocumentToRtf(doc), expected);
 }
 
@@ -102,7 +102,7 @@ TEST(RtfWriter, FacesSizesStylesAndAlignmentOfTheRuns) {
       "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Comic Sans MS;}"
       "{\\f1\\fnil\\fcharset238 Times New Roman;}}\r\n"
       "{\\colortbl ;}\r\n"
-      "\\viewkind4\\uc1\\pard\\f0\\fs24\\b 1) Ot\\'e1zka\\par\r\n"
+      "\\viewkind4\\uc1\\pard\\f0\\fs24\\b 1) Ot\\uc1\\u225\\'e1zka\\par\r\n"
       "\\pard\\qc\\f1\\fs16\\b0\\i\\ul a\\f0\\i0\\ulnone\\strike b\\par\r\n"
       "\\pard\\strike0 c}\r\n";
   EXPECT_EQ(DocumentToRtf(doc), expected);
