@@ -9,6 +9,7 @@
 
 #include "support/ScreenFixture.h"
 #include "platform/qtgui/localclock.h"
+#include "platform/qtgui/qtprinter.h"
 #include "platform/qtgui/recordingprinter.h"
 #include "platform/qtgui/rtfwriter.h"
 #include "screens/uHodnoceni.h"
@@ -252,7 +253,7 @@ TEST_F(Evaluation, UpravInfoRewritesTheHeaderInPlace) {
     EXPECT_EQ(h.reVystup->Line(5), Cp1250("Hodnocení: 2"));
     const std::string once = platform::DocumentToRtf(*h.reVystup->document());
     EXPECT_NE(once, before);
-    EXPECT_NE(once.find("\\b Jm\\'e9no: Jan Nov\\'e1k\\par"), std::string::npos);
+    EXPECT_NE(once.find("\\b Jm\\uc1\\u233\\'e9no: Jan Nov\\uc1\\u225\\'e1k\\par"), std::string::npos);
     b->click();
     EXPECT_EQ(platform::DocumentToRtf(*h.reVystup->document()), once);
     EXPECT_EQ(h.reVystup->LineCount(), 2 + 7 + 2 * 3);
@@ -281,7 +282,7 @@ TEST_F(Evaluation, ZavritStoresTheProtocolAsRtfNamedByTheMoment) {
   const std::string stored = ReadBytes(ProtocolPath());
   EXPECT_EQ(stored, shown);
   EXPECT_EQ(stored.rfind("{\\rtf1\\ansi\\ansicpg1250", 0), 0u);
-  EXPECT_NE(stored.find("\\b\\cf2 [\\'8apatn\\'ec]"), std::string::npos);  // the second verdict, in red
+  EXPECT_NE(stored.find("\\b\\cf2 [\\uc1\\u352\\'8apatn\\uc1\\u283\\'ec]"), std::string::npos);  // the second verdict, in red
 
   // A second and a third protocol within the same second never replace the first.
   for (int run = 2; run <= 3; ++run) {
@@ -290,7 +291,7 @@ TEST_F(Evaluation, ZavritStoresTheProtocolAsRtfNamedByTheMoment) {
   }
   EXPECT_EQ(ReadBytes(ProtocolPath()), stored);
   const std::string second = ReadBytes(dir.File("Protokoly/2024-3-5_9-7-3_2.rtf"));
-  EXPECT_NE(second.find("Spr\\'e1vn\\'ec: 2"), std::string::npos);
+  EXPECT_NE(second.find("Spr\\uc1\\u225\\'e1vn\\uc1\\u283\\'ec: 2"), std::string::npos);
   EXPECT_EQ(ReadBytes(dir.File("Protokoly/2024-3-5_9-7-3_3.rtf")), second);
   EXPECT_EQ(QDir(QString::fromStdString(dir.File("Protokoly"))).entryList(QDir::Files).size(), 3);
 
@@ -341,7 +342,7 @@ TEST_F(Evaluation, AHiddenProtocolIsStillPrintedAndStoredInFull) {
     EXPECT_TRUE(job.Document->toPlainText().contains(QStringLiteral("b) 2.2 [ (Správně)]")));
     h.findChild<TButton*>(QStringLiteral("Button1"))->click();
   });
-  EXPECT_NE(ReadBytes(ProtocolPath()).find("b) 2.2 \\cf2 [ (Spr\\'e1vn\\'ec)]"), std::string::npos);
+  EXPECT_NE(ReadBytes(ProtocolPath()).find("b) 2.2 \\cf2 [ (Spr\\uc1\\u225\\'e1vn\\uc1\\u283\\'ec)]"), std::string::npos);
 }
 
 TEST_F(Evaluation, PrintingWithoutAPrinterShowsTheStandardError) {
@@ -354,6 +355,31 @@ TEST_F(Evaluation, PrintingWithoutAPrinterShowsTheStandardError) {
   ASSERT_EQ(MessageBoxes::Shown().size(), 1u);
   EXPECT_EQ(MessageBoxes::Shown()[0].Text, "There is no default printer currently selected");
   EXPECT_TRUE(printer->Jobs().empty());
+}
+
+// On paper, as a word processor shows the stored file: long lines wrap at
+// the page's width with their words whole, and every verdict is there.
+TEST_F(Evaluation, ThePrintedProtocolWrapsLongLinesToThePaper) {
+  testsupport::TempDir out;
+  auto pdf = std::make_unique<platform::TQtPrinter>(QString::fromStdString(out.File("protokol.pdf")));
+  const platform::TQtPrinter* paper = pdf.get();
+  platform::SetPrinter(std::move(pdf));
+  Run({{{true, false}, {true, false}, true}, {{false, true}, {true, false}, false}});
+  const std::string sentence =
+      "Kter\xE1 z t\xEC" "chto tvrzen\xED o ekosyst\xE9mech st\xF8" "edn\xED Evropy jsou pravdiv\xE1? Pozorn\xEC";
+  std::string longText;
+  for (int i = 0; i < 6; ++i) longText += sentence + " ";
+  RunTest.Questions[0].Text = longText + "konec";
+  RunTest.Questions[1].Text = longText + "posledn\xED";
+  RunTest.Questions[1].Answers[1] = longText + "odpov\xEC\xEF";
+  Show([](TForm& form) { form.findChild<TButton*>(QStringLiteral("bTisk"))->click(); });
+  EXPECT_TRUE(MessageBoxes::Shown().empty());
+  ASSERT_EQ(paper->JobCount(), 1);
+  const std::string text = testsupport::PdfText(paper->JobFile(1).toStdString());
+  auto utf8 = [](const std::string& cp) { return ToQ(cp).toStdString(); };
+  EXPECT_NE(text.find(utf8("1) " + longText + "konec [Spr\xE1vn\xEC]")), std::string::npos) << text;
+  EXPECT_NE(text.find(utf8("2) " + longText + "posledn\xED [\x8A" "patn\xEC]")), std::string::npos) << text;
+  EXPECT_NE(text.find(utf8("b) " + longText + "odpov\xEC\xEF [ (Spr\xE1vn\xEC)]")), std::string::npos) << text;
 }
 
 TEST_F(Evaluation, CaptionsAndTheProtocolFollowTheChosenLanguage) {
@@ -413,7 +439,7 @@ TEST_F(Evaluation, FinishingARunOpensTheEvaluationAndStoresItsProtocol) {
   EXPECT_FALSE(fZTest->isVisible());
   EXPECT_EQ(TForm::ShownModals(), (std::vector<std::string>{"fZTest", "fHodnoceni"}));
   const std::string stored = ReadBytes(ProtocolPath());
-  EXPECT_NE(stored.find("a) ano \\cf1 [X(Spr\\'e1vn\\'ec)]"), std::string::npos);
+  EXPECT_NE(stored.find("a) ano \\cf1 [X(Spr\\uc1\\u225\\'e1vn\\uc1\\u283\\'ec)]"), std::string::npos);
   delete fZTest;
   fZTest = nullptr;
 }
@@ -442,7 +468,7 @@ TEST_F(Evaluation, StoringAndPrintingTakeTheHeaderAsTheBoxesStandWithoutUpravInf
     h.Button1->click();
   });
   const std::string stored = ReadBytes(dir.File("Protokoly/2024-3-5_9-7-3_2.rtf"));
-  EXPECT_NE(stored.find("Jm\\'e9no: Jana\\par"), std::string::npos);
+  EXPECT_NE(stored.find("Jm\\uc1\\u233\\'e9no: Jana\\par"), std::string::npos);
   EXPECT_EQ(stored.find("Petr"), std::string::npos);
   EXPECT_EQ(stored.find("minule"), std::string::npos);
   ASSERT_FALSE(printer->Jobs().empty());
@@ -513,49 +539,49 @@ TEST_F(Evaluation, TheProtocolIsStoredByteForByteTheSameOnEveryBuild) {
                                "\r\n"
                                R"({\colortbl ;\red255\green0\blue0;\red0\green128\blue0;})"
                                "\r\n"
-                               R"(\viewkind4\uc1\pard\f0\fs16\b Jm\'e9no: Jana\par)"
+                               R"(\viewkind4\uc1\pard\f0\fs16\b Jm\uc1\u233\'e9no: Jana\par)"
                                "\r\n"
-                               R"(Datum a \'e8as: 5.3.2024 9:07:03\par)"
+                               R"(Datum a \uc1\u269\'e8as: 5.3.2024 9:07:03\par)"
                                "\r\n"
-                               R"(Pozn\'e1mka: \par)"
+                               R"(Pozn\uc1\u225\'e1mka: \par)"
                                "\r\n"
-                               R"(Spr\'e1vn\'ec: 1\par)"
+                               R"(Spr\uc1\u225\'e1vn\uc1\u283\'ec: 1\par)"
                                "\r\n"
-                               R"(\'8apatn\'ec: 2\par)"
+                               R"(\uc1\u352\'8apatn\uc1\u283\'ec: 2\par)"
                                "\r\n"
-                               R"(Hodnocen\'ed: 3\par)"
+                               R"(Hodnocen\uc1\u237\'ed: 3\par)"
                                "\r\n"
                                R"(--------------------------------------------------\par)"
                                "\r\n"
                                R"(\par)"
                                "\r\n"
-                               R"(1) Ot\'e1zka 1\b0  \b\cf1 [\'8apatn\'ec]\par)"
+                               R"(1) Ot\uc1\u225\'e1zka 1\b0  \b\cf1 [\uc1\u352\'8apatn\uc1\u283\'ec]\par)"
                                "\r\n"
-                               R"(\b0\cf0 a) 1.1 \cf2 [X(Spr\'e1vn\'ec)]\par)"
+                               R"(\b0\cf0 a) 1.1 \cf2 [X(Spr\uc1\u225\'e1vn\uc1\u283\'ec)]\par)"
                                "\r\n"
-                               R"(\cf0 b) 1.2 [ (\'8apatn\'ec)]\par)"
+                               R"(\cf0 b) 1.2 [ (\uc1\u352\'8apatn\uc1\u283\'ec)]\par)"
                                "\r\n"
-                               R"(c) 1.3 \cf1 [ (Spr\'e1vn\'ec)]\par)"
-                               "\r\n"
-                               R"(\par)"
-                               "\r\n"
-                               R"(\b\cf0 2) Kolik je 1 + 1? \'c8\'9a\b0  \b\cf2 [Spr\'e1vn\'ec]\par)"
-                               "\r\n"
-                               R"(\b0\cf0 a) 2.1 [ (\'8apatn\'ec)]\par)"
-                               "\r\n"
-                               R"(b) 2.2 \cf2 [X(Spr\'e1vn\'ec)]\par)"
-                               "\r\n"
-                               R"(\cf0 c) 2.3 [ (\'8apatn\'ec)]\par)"
+                               R"(c) 1.3 \cf1 [ (Spr\uc1\u225\'e1vn\uc1\u283\'ec)]\par)"
                                "\r\n"
                                R"(\par)"
                                "\r\n"
-                               R"(\b 3) Ot\'e1zka 3\b0  \b\cf1 [\'8apatn\'ec]\par)"
+                               R"(\b\cf0 2) Kolik je 1 + 1? \uc1\u268\'c8\uc1\u353\'9a\b0  \b\cf2 [Spr\uc1\u225\'e1vn\uc1\u283\'ec]\par)"
                                "\r\n"
-                               R"(\b0\cf0 a) 3.1 \cf1 [ (Spr\'e1vn\'ec)]\par)"
+                               R"(\b0\cf0 a) 2.1 [ (\uc1\u352\'8apatn\uc1\u283\'ec)]\par)"
                                "\r\n"
-                               R"(\cf0 b) 3.2 \cf1 [X(\'8apatn\'ec)]\par)"
+                               R"(b) 2.2 \cf2 [X(Spr\uc1\u225\'e1vn\uc1\u283\'ec)]\par)"
                                "\r\n"
-                               R"(\cf0 c) 3.3 [ (\'8apatn\'ec)]})"
+                               R"(\cf0 c) 2.3 [ (\uc1\u352\'8apatn\uc1\u283\'ec)]\par)"
+                               "\r\n"
+                               R"(\par)"
+                               "\r\n"
+                               R"(\b 3) Ot\uc1\u225\'e1zka 3\b0  \b\cf1 [\uc1\u352\'8apatn\uc1\u283\'ec]\par)"
+                               "\r\n"
+                               R"(\b0\cf0 a) 3.1 \cf1 [ (Spr\uc1\u225\'e1vn\uc1\u283\'ec)]\par)"
+                               "\r\n"
+                               R"(\cf0 b) 3.2 \cf1 [X(\uc1\u352\'8apatn\uc1\u283\'ec)]\par)"
+                               "\r\n"
+                               R"(\cf0 c) 3.3 [ (\uc1\u352\'8apatn\uc1\u283\'ec)]})"
                                "\r\n";
   EXPECT_EQ(first, expected);
 

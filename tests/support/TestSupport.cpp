@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,5 +46,24 @@ std::string Folder(const char* variable, const char* built) {
 
 std::string SourceDir() { return Folder("ZORVIK_SOURCE_DIR", ZORVIK_SOURCE_DIR_BUILT); }
 std::string BinDir() { return Folder("ZORVIK_BIN_DIR", ZORVIK_BIN_DIR_BUILT); }
+
+std::string PdfText(const std::string& pdf) {
+  const std::string command = "pdftotext -q -enc UTF-8 '" + pdf + "' - 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return "";
+  std::string text;
+  bool blank = false;
+  for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f') {
+      blank = !text.empty();
+      continue;
+    }
+    if (blank) text += ' ';
+    blank = false;
+    text += static_cast<char>(c);
+  }
+  ::pclose(pipe);
+  return text;
+}
 
 }  // namespace testsupport

@@ -31,4 +31,9 @@ void WriteBytes(const std::string& path, const std::string& data);
 std::string SourceDir();
 std::string BinDir();
 
+// The text a reader takes off the pages of a PDF file (pdftotext, UTF-8),
+// with every run of blanks and line breaks made one blank; text drawn
+// beyond a page's edge is not on it. "" when the file cannot be read.
+std::string PdfText(const std::string& pdf);
+
 }  // namespace testsupport

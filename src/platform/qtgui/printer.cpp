@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextOption>
 #include <vector>
 
 #include "platform/qtgui/qtprinter.h"
@@ -117,6 +118,12 @@ void TPrinter::PrintDocument(const QTextDocument& document) {
 
 std::unique_ptr<QTextDocument> PrintableCopy(const QTextDocument& document) {
   std::unique_ptr<QTextDocument> copy(document.clone());
+  // On paper lines wrap at the page's width, as a word processor shows the
+  // stored document, whatever the window does; a word wider than the page
+  // breaks at its edge.
+  QTextOption wrapping = copy->defaultTextOption();
+  wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  copy->setDefaultTextOption(wrapping);
   QFont base = copy->defaultFont();
   if (base.pixelSize() > 0) {
     base.setPointSizeF(FontPoints(base));

@@ -128,7 +128,8 @@ TPrinter& Printer();
 void SetPrinter(std::unique_ptr<TPrinter> printer);
 
 // A copy of the document whose fonts all count in points, so that it prints at
-// the size it shows on screen whatever the printer's resolution.
+// the size it shows on screen whatever the printer's resolution, and whose
+// lines wrap at the page's width.
 std::unique_ptr<QTextDocument> PrintableCopy(const QTextDocument& document);
 
 }  // namespace platform
