@@ -112,6 +112,7 @@ inline constexpr auto LangKeys = std::to_array<std::string_view>({
     "Odpovedi",
     "Ok",
     "Okraje",
+    "OkrajeBezMista",
     "Otazka",
     "Otazky",
     "ParametryTestu",

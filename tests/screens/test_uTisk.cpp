@@ -228,15 +228,24 @@ TEST_F(Printing, MarginsRoundHalvesToEvenInWholeNumbers) {
   EXPECT_EQ(heading.y, 0);
 }
 
-TEST_F(Printing, WrappingKeepsWordsWholeAndAWideWordAlone) {
+TEST_F(Printing, WrappingKeepsWordsWholeAndBreaksAWordWiderThanTheLine) {
   OpenWith(Numbered(1));
   const TFontSpec& font = fTisk->PismoOtazky;
   const int w = fTisk->SirkaTextu("aaa bbb", font);
   EXPECT_EQ(fTisk->ZalomitText("aaa bbb ccc", w, font), "aaa bbb\r\nccc");
-  // A word wider than the column stands alone, unsplit.
-  const std::string wide(40, 'W');
-  EXPECT_EQ(fTisk->ZalomitText("aaa " + wide + " bbb", w, font), "aaa\r\n" + wide + "\r\nbbb");
-  EXPECT_EQ(fTisk->ZalomitText(wide, w, font), wide);
+  // A word wider than the column (a web address) breaks at its right edge.
+  const std::string wide = "https://www.example.com/" + std::string(40, 'W');
+  const std::string wrapped = fTisk->ZalomitText("aaa " + wide + " bbb", w, font);
+  const int n = TfTisk::VratPR(wrapped);
+  ASSERT_GT(n, 3);
+  EXPECT_EQ(TfTisk::VratRN(wrapped, 1), "aaa");
+  EXPECT_EQ(TfTisk::VratRN(wrapped, n), "bbb");
+  std::string pieces;
+  for (int k = 2; k < n; ++k) {
+    pieces += TfTisk::VratRN(wrapped, k);
+    EXPECT_LE(fTisk->SirkaTextu(TfTisk::VratRN(wrapped, k), font), w) << k;
+  }
+  EXPECT_EQ(pieces, wide);
   EXPECT_EQ(fTisk->ZalomitText("   ", w, font), "");
   EXPECT_EQ(fTisk->ZalomitText("", w, font), "");
 
@@ -247,7 +256,22 @@ TEST_F(Printing, WrappingKeepsWordsWholeAndAWideWordAlone) {
   EXPECT_EQ(TfTisk::VratRN("a\r\nb", 0), "a");
 }
 
-TEST_F(Printing, BlocksBreakPagesWholeAndATallBlockRunsPastItsPage) {
+// Whether every text and picture of a page but its footer ends above the
+// line under which only the footer stands.
+void ExpectAboveTheFooter(const std::vector<TPrintStep>& page, int bottom) {
+  platform::TPrinter& p = platform::Printer();
+  for (size_t k = 0; k + 1 < page.size(); ++k) {
+    const TPrintStep& s = page[k];
+    if (s.kind == TPrintStep::Text) {
+      p.SetFont(s.font);
+      EXPECT_LE(s.y + p.TextHeight(s.text), bottom) << FromQ(s.text);
+    } else if (s.kind == TPrintStep::Picture) {
+      EXPECT_LE(s.y + s.pictureSize.height(), bottom) << "picture";
+    }
+  }
+}
+
+TEST_F(Printing, BlocksBreakPagesWholeAndATallBlockIsMadeSmallerToFitItsPage) {
   // A small sheet: the heading, three header lines and about six lines more.
   UsePrinter(std::make_unique<TRecordingPrinter>(QSize(2000, 1500)));
   std::vector<TOtazky> qs = Numbered(4, 2);
@@ -267,7 +291,7 @@ TEST_F(Printing, BlocksBreakPagesWholeAndATallBlockRunsPastItsPage) {
     EXPECT_EQ(pages[k].front(), "Test: Zem\xECpis (Varianta: 1)");
     EXPECT_EQ(pages[k].back(), "Strana: " + std::to_string(k + 1));
   }
-  // Question 3 starts a page and runs past its bottom; question 4 starts the next.
+  // Question 3 fills a page of its own in smaller letters; question 4 starts the next.
   const auto pageOf = [&](const std::string& text) {
     for (size_t k = 0; k < pages.size(); ++k)
       if (std::find(pages[k].begin(), pages[k].end(), text) != pages[k].end()) return k;
@@ -276,9 +300,10 @@ TEST_F(Printing, BlocksBreakPagesWholeAndATallBlockRunsPastItsPage) {
   const size_t third = pageOf("Ot\xE1zka 3");
   EXPECT_EQ(pages[third][1], "3)");
   EXPECT_EQ(pageOf("Ot\xE1zka 4"), third + 1);
-  int lowest = 0;
-  for (const TPrintStep& s : paper.Pages[third]) lowest = std::max(lowest, s.y);
-  EXPECT_GT(lowest, 1500);
+  const int footH = fTisk->VyskaTextu("Strana: 1", fTisk->PismoStranka);
+  for (const auto& page : paper.Pages) ExpectAboveTheFooter(page, 1500 - footH - 20);
+  EXPECT_LT(StepWithText(paper.Pages[third], "Ot\xE1zka 3")->font.pointSizeF(), 12);
+  EXPECT_EQ(StepWithText(paper.Pages[third + 1], "Ot\xE1zka 4")->font.pointSizeF(), 12);
 }
 
 TEST_F(Printing, AFirstBlockTooTallForPageOneStartsPageTwo) {
@@ -304,7 +329,8 @@ TEST_F(Printing, ALongKeyGoesOnOverTheNextPageOfTheSheetAndTheSummary) {
   const TPrintJob& sheet = Jobs().at(1);
   ASSERT_GT(sheet.Pages.size(), 1u);
   for (const auto& page : sheet.Pages) {
-    EXPECT_EQ(Texts(page).front(),
+    // The heading is wider than the narrow sheet: it goes on onto a second line.
+    EXPECT_EQ(Texts(page).at(0) + " " + Texts(page).at(1),
               "Test: Zem\xECpis (Varianta: 1 - Odpov\xEC"
               "di)");
     for (const TPrintStep& s : page) EXPECT_LT(s.y, 1450);
@@ -560,11 +586,13 @@ TEST_F(Printing, APictureTooLargeForThePageIsScaledDownOnceForEveryVariant) {
   const int T = printing::MarginPixels(1400, 10, printing::kSheetHeightMm);
   const int columnW = 1000 - L - first[0]->x;
   EXPECT_EQ(first[0]->pictureSize, QSize(columnW, (columnW + 1) / 2));
-  // No taller than an empty page holds below its heading.
+  // No taller than an empty page holds below its heading, its question and answers.
   const int titleH = fTisk->VyskaTextu("Test: Zem\xECpis", fTisk->PismoNadpis);
   const int footH = fTisk->VyskaTextu("Strana: 1", fTisk->PismoStranka);
-  const int U = 1400 - 2 * T - titleH - footH - 20;
+  const int text = fTisk->VyskaTextu("Ot\xE1zka 2", fTisk->PismoOtazky) + 2 * fTisk->VyskaTextu("2.1", fTisk->PismoOdpovedi);
+  const int U = 1400 - 2 * T - titleH - footH - 20 - text;
   EXPECT_EQ(first[1]->pictureSize, QSize((U + 5) / 10, U));
+  for (const auto& page : Jobs()[0].Pages) ExpectAboveTheFooter(page, 1400 - T - footH - 20);
 
   // The second variant prints the very same scaled pictures.
   const std::vector<const TPrintStep*> second = Pictures(Jobs()[1]);
