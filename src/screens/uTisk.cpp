@@ -253,6 +253,8 @@ void TfTisk::bTiskClick() {
   bTisk->setEnabled(false);
   std::exception_ptr failure;
   try {
+    // Pictures and many questions take a while; the wait shows.
+    TBusyCursor busy;
     printing::PrintTest(settings, fonts, LoadPicture);
   } catch (...) {
     failure = std::current_exception();

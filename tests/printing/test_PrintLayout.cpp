@@ -202,4 +202,118 @@ TEST_F(PrintLayout, ABlockThatJustFitsStaysOnItsPageAndOnePixelMoreMovesIt) {
   EXPECT_EQ(Shown(pages[1]).at(1), Text(0, titleH, "1)"));
 }
 
+// The texts at the top of a page set in the heading's font, in order.
+std::vector<std::string> HeadingLines(const std::vector<TPrintStep>& page, const TFontSpec& font) {
+  std::vector<std::string> lines;
+  for (const TPrintStep& s : page) {
+    if (s.kind != TPrintStep::Text || s.font.pointSize() != font.Size || s.font.bold() != font.Bold) break;
+    lines.push_back(Cp(s.text));
+  }
+  return lines;
+}
+
+TEST_F(PrintLayout, AHeadingWiderThanTheLineGoesOnOntoFurtherLinesAndWhatFollowsMovesDown) {
+  // 80 characters
+  CurrentTest.Name =
+      "P\xF8\xEDrodopis, zem\xECpis a \xE8" "e\x9Atina \x96 pololetn\xED opakov\xE1n\xED pro 7. ro\xE8n\xEDk z\xE1kladn\xED \x9Akoly";
+  ASSERT_EQ(CurrentTest.Name.size(), 80u);
+  Add("Ot\xE1zka 1", "1.1", "1.2", 0);
+  Add("Ot\xE1zka 2", "2.1", "2.2", 1);
+  const int L = 236, T = 236, W = 4960 - 2 * L;
+  const std::string name = "Test: " + CurrentTest.Name;
+  for (int size : {14, 24}) {
+    SCOPED_TRACE(size);
+    TRoleFonts fonts = kFonts;
+    fonts.Nadpis.Size = size;
+    Use(QSize(4960, 7015));
+    TPrintSettings settings;
+    settings.AnswerSheets = true;
+    settings.Questions = QuestionCount(CurrentTest);
+    PrintTest(settings, fonts, {});
+    ASSERT_EQ(printer->Jobs().size(), 3u);
+    const int titleH = VyskaTextu(name, fonts.Nadpis);
+    const std::string whole[] = {name + " (Varianta: 1)", name + " (Varianta: 1 - Odpov\xEC" "di)",
+                                 name + " (Odpov\xEC" "di)"};
+    for (size_t job = 0; job < 3; ++job) {
+      const std::vector<TPrintStep>& page = printer->Jobs()[job].Pages.at(0);
+      const std::vector<std::string> lines = HeadingLines(page, fonts.Nadpis);
+      ASSERT_GT(lines.size(), 1u);
+      std::string joined;
+      for (size_t k = 0; k < lines.size(); ++k) {
+        joined += (k ? " " : "") + lines[k];
+        EXPECT_EQ(page[k].x, L);
+        EXPECT_EQ(page[k].y, T + int(k) * titleH);
+        EXPECT_LE(SirkaTextu(lines[k], fonts.Nadpis), W) << lines[k];
+      }
+      EXPECT_EQ(joined, whole[job]);
+      // What comes next stands under the last line.
+      EXPECT_EQ(page[lines.size()].y, T + int(lines.size()) * titleH) << Cp(page[lines.size()].text);
+    }
+  }
+}
+
+// A picture as a scanner or a camera gives it, in one colour.
+TPictureLoader Sized(const std::string& path, QSize size) {
+  testsupport::WriteBytes(path, "stands for a picture");
+  return [size](const std::string&) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 255));
+    return image;
+  };
+}
+
+TEST_F(PrintLayout, AQuestionWithAPictureLargerThanThePageStaysAboveTheFooter) {
+  // A4 at 150 pixels per inch keeps the pictures small.
+  const QSize sheet(1240, 1754);
+  const int T = MarginPixels(sheet.height(), 10, kSheetHeightMm);
+  struct Case {
+    QSize picture;
+    int factor;
+  };
+  // A scanned A4 worksheet at the default factor; a tall strip at the largest.
+  for (const Case& c : {Case{{2480, 3508}, 4}, Case{{300, 1800}, 100}}) {
+    SCOPED_TRACE(c.factor);
+    CurrentTest.Questions.clear();
+    Add("Ot\xE1zka 1", "1.1", "1.2", 0);
+    Add("Pod\xEDvej se na obr\xE1zek a odpov\xEC\xEF.", "ano", "ne", 1);
+    Add("Ot\xE1zka 3", "3.1", "3.2", 0);
+    CurrentTest.Questions[1].Picture = dir.File("sken.jpg");
+    auto p = std::make_unique<TRecordingPrinter>(sheet, 150);
+    printer = p.get();
+    platform::SetPrinter(std::move(p));
+    const int footH = VyskaTextu("Strana: 1", kFonts.Stranka);
+    const int bottom = sheet.height() - T - footH - 20;
+    TPrintSettings settings;
+    settings.PictureFactor = c.factor;
+    Print(settings, Sized(CurrentTest.Questions[1].Picture, c.picture));
+    const auto& pages = printer->Jobs().at(0).Pages;
+    ASSERT_EQ(pages.size(), 3u);
+    const TPrintStep* picture = nullptr;
+    for (size_t k = 0; k < pages.size(); ++k) {
+      const std::vector<std::string> shown = Shown(pages[k]);
+      EXPECT_EQ(shown.back(), Text(MarginPixels(sheet.width(), 10, kSheetWidthMm), sheet.height() - T - footH - 10,
+                                   "Strana: " + std::to_string(k + 1)));
+      for (size_t i = 0; i + 1 < pages[k].size(); ++i) {
+        const TPrintStep& s = pages[k][i];
+        int h = s.pictureSize.height();
+        if (s.kind == TPrintStep::Text) {
+          printer->SetFont(s.font);
+          h = printer->TextHeight(s.text);
+          // Only the picture is made smaller: the text keeps its fonts.
+          EXPECT_TRUE(s.font.pointSize() == 12 || s.font.pointSize() == 10 || s.font.pointSize() == 14) << shown[i];
+        }
+        if (s.kind == TPrintStep::Picture) picture = &s;
+        EXPECT_LE(s.y + h, bottom) << shown[i];
+      }
+    }
+    // The question, its answers and its picture share the second page, the
+    // picture in its own proportions.
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Shown(pages[1])[1], Text(MarginPixels(sheet.width(), 10, kSheetWidthMm), T + VyskaTextu("T", kFonts.Nadpis), "2)"));
+    EXPECT_NEAR(double(picture->pictureSize.width()) / picture->pictureSize.height(),
+                double(c.picture.width()) / c.picture.height(), 0.01);
+    EXPECT_GT(picture->pictureSize.height(), bottom - T - 600);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Printing test variants: what lands on the recording printer when the
 // teacher presses "Tisk", and what the screen shows.
 #include <QBuffer>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <functional>
@@ -396,6 +397,28 @@ TEST_F(Printing, EmptyFieldsTakeTheirValuesAndReopeningResetsOnlyTheCount) {
   EXPECT_EQ(Find<TSpinEdit>(fTisk, "sePVariant")->Text(), "3");
 }
 
+// 5000 mm margins, or side margins that leave the answers no column: a
+// message, and no job at all rather than pages of white paper.
+TEST_F(Printing, MarginsThatLeaveNoRoomForALineSayWhyAndPrintNothing) {
+  OpenWith(Numbered(2));
+  for (const auto& [topBottom, leftRight] : {std::pair{5000, 5000}, std::pair{10, 98}, std::pair{145, 10}}) {
+    MessageBoxes::Clear();
+    Set("seHDO", topBottom);
+    Set("sePLO", leftRight);
+    Check("chTiskVysledku", true);
+    Print();
+    EXPECT_TRUE(Jobs().empty()) << topBottom << " " << leftRight;
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].Text,
+              "Okraje nenech\xE1vaj\xED na str\xE1nce m\xEDsto ani pro jeden \xF8\xE1" "dek textu, nic se netiskne.");
+  }
+  // Margins that leave a line or more print.
+  Set("seHDO", 140);
+  Set("sePLO", 10);
+  Print();
+  EXPECT_FALSE(Jobs().empty());
+}
+
 TEST_F(Printing, ATestWithoutQuestionsPrintsNothingAndSaysWhy) {
   OpenWith(Numbered(2));
   Print();
@@ -441,19 +464,23 @@ void QueueClick(QWidget* button) {
       button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
-TEST_F(Printing, AClickOnTiskWhileItPrintsIsDropped) {
+TEST_F(Printing, WhileItPrintsTheCursorIsBusyAndAClickOnTiskIsDropped) {
   auto clicked = std::make_unique<TClickedAgain>();
   TClickedAgain* p = clicked.get();
   UsePrinter(std::move(clicked));
   OpenWith(Numbered(2));
   TButton* tisk = Find<TButton>(fTisk, "bTisk");
+  bool busy = false;
   p->OnFirstJob = [&] {
     EXPECT_FALSE(tisk->isEnabled());
+    busy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     QueueClick(tisk);
   };
   tisk->setFocus();
   Print();
   QCoreApplication::processEvents();  // what the event loop does next
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(Jobs().size(), 2u);
   EXPECT_TRUE(tisk->isEnabled());
   EXPECT_TRUE(tisk->hasFocus());

@@ -17,7 +17,9 @@ EPrinter EPrinter::NoDefaultPrinter() { return EPrinter("There is no default pri
 EPrinter EPrinter::Printing() { return EPrinter("Printing in progress"); }
 EPrinter EPrinter::NotPrinting() { return EPrinter("Printer is not currently printing"); }
 EPrinter EPrinter::InvalidPrinter() { return EPrinter("Printer selected is not valid"); }
-EPrinter EPrinter::Failed() { return EPrinter("Printing failed"); }
+EPrinter EPrinter::Failed(const std::string& reason) {
+  return EPrinter(reason.empty() ? "Printing failed" : "Printing failed: " + reason);
+}
 
 TPrinter::~TPrinter() = default;
 

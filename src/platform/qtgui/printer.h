@@ -44,8 +44,9 @@ class EPrinter : public Exception {
   static EPrinter NotPrinting();
   // "Printer selected is not valid": the device refused to start a job or a page.
   static EPrinter InvalidPrinter();
-  // "Printing failed": the device reported an error for the job.
-  static EPrinter Failed();
+  // "Printing failed": the device reported an error for the job; with the
+  // print system's reason after a colon when it gave one.
+  static EPrinter Failed(const std::string& reason = "");
 };
 
 class TPrinter {

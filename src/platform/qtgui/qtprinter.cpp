@@ -13,6 +13,8 @@
 
 #include <cups/cups.h>
 
+#include "platform/cp1250.h"
+
 namespace platform {
 
 TQtPrinter::TQtPrinter() = default;
@@ -107,10 +109,13 @@ void TQtPrinter::HandOver() {
   if (!media.isEmpty()) count = cupsAddOption("media", media.constData(), count, &options);
   if (Copies > 1) count = cupsAddOption("copies", copies.constData(), count, &options);
   const int id = cupsPrintFile(queue.constData(), QFile::encodeName(drawn).constData(), title.constData(), count, options);
+  // Read before anything else can ask the print system again.
+  const char* said = id == 0 ? cupsLastErrorString() : nullptr;
+  const std::string reason = said ? Utf8ToCp1250(said) : "";
   cupsFreeOptions(count, options);
   file_.reset();
   job_.reset();
-  if (id == 0) throw EPrinter::Failed();
+  if (id == 0) throw EPrinter::Failed(reason);
 }
 
 void TQtPrinter::Discard() {
