@@ -7,10 +7,18 @@
 // The printing case writes into that file the page count of every job as
 // the same action lays them out on a recording printer of the real printer's
 // size and resolution, one number a line in the order the jobs are made.
+//
+//   ZORVIK_ARRIVED=<folder> screens_drive_real_printer --gtest_filter=RealPrinter.TheArrivedPapersAreWhole
+//
+// looks at the jobs of the case before it as the queue got them, named
+// 1-sent.pdf, 2-sent.pdf, ..., and at the PDF files it printed of them, 1.pdf,
+// 2.pdf, ..., in the order the jobs were made.
+#include <QDir>
 #include <QImage>
 #include <QImageWriter>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 
 #include "support/PictureFiles.h"
 #include "support/ScreenFixture.h"
@@ -119,6 +127,113 @@ TEST_F(RealPrinter, APhotoTaggedToBeTurnedPrintsUpright) {
   StartWith("Otoceny snimek", 16, turned);
   PrintTwoVariants();
   EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].Text);
+}
+
+// A picture in one blue, saved as PNG.
+std::string BluePicture(const std::string& path, QSize size) {
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(QColor(0, 0, 255));
+  EXPECT_TRUE(QImageWriter(ToQ(path), "png").write(picture));
+  return path;
+}
+
+// An 80-character name, a scanned A4 worksheet on question 2 and a tall strip
+// on question 4: printed at the default picture factor with the answer sheet
+// and the summary (three jobs), then at the largest factor alone (one job).
+TEST_F(RealPrinter, ALongNameAndPicturesLargerThanThePage) {
+  const std::string name =
+      "P\xF8\xEDrodopis, zem\xECpis a \xE8" "e\x9Atina \x96 pololetn\xED opakov\xE1n\xED pro 7. ro\xE8n\xEDk z\xE1kladn\xED \x9Akoly";
+  TDTest t = TestDocument().Name(name).Answers(3);
+  SetQuestionCount(t, 5);
+  for (int i = 0; i < 5; ++i) {
+    TOtazky& q = t.Questions[static_cast<size_t>(i)];
+    q.Text = "Ot\xE1zka " + std::to_string(i + 1);
+    for (int a = 0; a < 3; ++a) q.Answers[static_cast<size_t>(a)] = "Odpov\xEC\xEF " + std::to_string(a + 1);
+    q.Correct[0] = true;
+  }
+  t.Questions[1].Picture = BluePicture(dir.File("sken.png"), QSize(2480, 3508));
+  t.Questions[3].Picture = BluePicture(dir.File("pruh.png"), QSize(300, 1800));
+  const std::string path = dir.File("dlouhy.sst");
+  SaveTest(t, path);
+  Start({path});
+  for (const int factor : {4, 100}) {
+    TForm::QueueModal([factor](TForm& form) {
+      Find<TSpinEdit>(&form, "seVelObr")->SetValue(factor);
+      Find<TCheckBox>(&form, "chTiskVysledku")->SetChecked(factor == 4);
+      Find<TCheckBox>(&form, "chbHVysledky")->SetChecked(factor == 4);
+      Click(Find<TButton>(&form, "bTisk"));
+    });
+    fMenu->bTiskTestu->click();
+  }
+  EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : Boxes()[0].Text);
+}
+
+// The text a reader takes off the file, and its pages as pictures.
+std::string PdfText(const std::string& pdf) { return testsupport::PdfText(pdf); }
+
+std::vector<QImage> PdfPages(const std::string& pdf, const std::string& folder) {
+  const std::string command = "pdftoppm -q -r 40 -png '" + pdf + "' '" + folder + "p'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<QImage> pages;
+  for (const QString& file : QDir(ToQ(folder)).entryList({QStringLiteral("p*.png")}, QDir::Files, QDir::Name))
+    pages.emplace_back(ToQ(folder) + file);
+  return pages;
+}
+
+bool Blue(QRgb c) { return qBlue(c) > 150 && qRed(c) < 100 && qGreen(c) < 100; }
+bool Ink(QRgb c) { return qBlue(c) < 110 && qRed(c) < 110 && qGreen(c) < 110; }
+bool RowHas(const QImage& page, int y, bool (*kind)(QRgb)) {
+  for (int x = 0; x < page.width(); ++x)
+    if (kind(page.pixel(x, y))) return true;
+  return false;
+}
+
+TEST_F(RealPrinter, TheArrivedPapersAreWhole) {
+  const char* arrived = std::getenv("ZORVIK_ARRIVED");
+  ASSERT_NE(arrived, nullptr);
+  const std::string folder = std::string(arrived) + "/";
+  auto utf8 = [](const std::string& cp) { return ToQ(cp).toStdString(); };
+  const std::string heading = utf8(
+      "Test: P\xF8\xEDrodopis, zem\xECpis a \xE8" "e\x9Atina \x96 pololetn\xED opakov\xE1n\xED pro 7. ro\xE8n\xEDk z\xE1kladn\xED \x9Akoly");
+  // The whole heading, the variant and the answers' mark on every job (the
+  // printed files carry their texts as shapes alone).
+  EXPECT_NE(PdfText(folder + "1-sent.pdf").find(heading + " (Varianta: 1)"), std::string::npos) << PdfText(folder + "1-sent.pdf");
+  EXPECT_NE(PdfText(folder + "2-sent.pdf").find(heading + utf8(" (Varianta: 1 - Odpov\xEC" "di)")), std::string::npos)
+      << PdfText(folder + "2-sent.pdf");
+  EXPECT_NE(PdfText(folder + "3-sent.pdf").find(heading + utf8(" (Odpov\xEC" "di)")), std::string::npos)
+      << PdfText(folder + "3-sent.pdf");
+
+  // On paper the pictures of both question papers end above their pages' footers.
+  for (const char* job : {"1", "4"}) {
+    testsupport::TempDir pages;
+    const std::vector<QImage> images = PdfPages(folder + job + ".pdf", pages.Path());
+    ASSERT_GE(images.size(), 2u) << job;
+    int seen = 0;
+    for (size_t k = 0; k < images.size(); ++k) {
+      const QImage& page = images[k];
+      int lowestBlue = -1, footerTop = page.height() - 1;
+      for (int y = 0; y < page.height(); ++y)
+        if (RowHas(page, y, Blue)) lowestBlue = y;
+      while (footerTop > 0 && !RowHas(page, footerTop, Ink)) --footerTop;  // the footer's foot
+      while (footerTop > 0 && RowHas(page, footerTop - 1, Ink)) --footerTop;
+      if (lowestBlue < 0) continue;
+      ++seen;
+      EXPECT_LT(lowestBlue, footerTop) << "job " << job << ", page " << k + 1;
+    }
+    EXPECT_EQ(seen, 2) << job;  // each picture on a page of its own
+  }
+}
+
+// The queue takes no jobs: the message says why, in the print system's words.
+TEST_F(RealPrinter, AJobTheQueueRefusesNamesTheReason) {
+  StartWith("Odmitnuto", 3, "");
+  PrintTwoVariants();
+  ASSERT_EQ(Boxes().size(), 1u);
+  const std::string text = Boxes()[0].Text;
+  EXPECT_EQ(text.rfind("Printing failed: ", 0), 0u) << text;
+  EXPECT_GT(text.size(), std::string("Printing failed: ").size() + 5) << text;
+  std::cout << "refused: " << text << "\n";
+  EXPECT_FALSE(platform::Printer().Printing());
 }
 
 }  // namespace

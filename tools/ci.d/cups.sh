@@ -4,8 +4,12 @@
 # the summary through the real screens, and checks that the five jobs arrive
 # as PDF files with the pages the print action laid out; then prints tests
 # whose picture is damaged (a JPEG cut short, half a bitmap) and checks that
-# no job at all arrives from them; last prints a photo tagged to be turned
-# and checks that its picture arrives upright.
+# no job at all arrives from them; prints a photo tagged to be turned and
+# checks that its picture arrives upright; then a test with an 80-character
+# name and pictures larger than the page, and checks on the PDF files that
+# arrive that every heading is whole and no picture reaches the footer; last,
+# with the queue refusing jobs, that the message gives the print system's
+# reason.
 # Needs root (the PDF printer's backend runs as root); stops its daemon and
 # removes what it made on the way out.
 set -euo pipefail
@@ -50,6 +54,7 @@ cat >"$work/etc/cupsd.conf" <<EOF
 Listen $work/cups.sock
 WebInterface No
 Browsing No
+PreserveJobFiles Yes
 LogLevel warn
 <Location />
   Order allow,deny
@@ -97,7 +102,7 @@ settle() {
 jobs_received() { lpstat -W all -o "$QUEUE" 2>/dev/null | wc -l; }
 drive() {
   QT_QPA_PLATFORM=offscreen ZORVIK_SOURCE_DIR=$PWD ZORVIK_BIN_DIR=$(realpath "$BUILD_DIR/bin") \
-    ZORVIK_EXPECTED_PAGES=$work/expected "$BUILD_DIR/tests/bin/screens_drive_real_printer" \
+    ZORVIK_EXPECTED_PAGES=$work/expected ZORVIK_ARRIVED=$work/arrived "$BUILD_DIR/tests/bin/screens_drive_real_printer" \
     --gtest_brief=1 --gtest_filter="RealPrinter.$1"
 }
 
@@ -139,5 +144,47 @@ if [ -z "$shapes" ] || echo "$shapes" | tr ' ' '\n' | awk -Fx 'NF == 2 && $2 <= 
   echo "cups: a photo tagged to be turned did not print upright" >&2
   status=1
 fi
-[ $status -eq 0 ] && echo "cups: the jobs arrived as printed, the failed actions (a damaged JPEG, half a bitmap) sent none, and a turned photo printed upright"
+
+# The jobs after the first $1 as the queue got them (1-sent.pdf, 2-sent.pdf, ...,
+# kept in its spool) and the files it printed of them (1.pdf, 2.pdf, ...).
+arrived_after() {
+  rm -rf "$work/arrived"
+  mkdir "$work/arrived"
+  local n=0
+  for f in $(ls "$work/spool" | grep '^d' | sort | tail -n +$(($1 + 1))); do
+    n=$((n + 1))
+    ln -s "$work/spool/$f" "$work/arrived/$n-sent.pdf"
+  done
+  n=0
+  for f in $(ls "$work/out" | sort -t_ -k2 -n | tail -n +$(($1 + 1))); do
+    n=$((n + 1))
+    ln -s "$work/out/$f" "$work/arrived/$n.pdf"
+  done
+  echo $n
+}
+
+before=$(ls "$work/out" | wc -l)
+drive ALongNameAndPicturesLargerThanThePage
+settle
+if [ "$(arrived_after "$before")" -ne 4 ]; then
+  echo "cups: the long test's four jobs did not arrive" >&2
+  status=1
+elif ! drive TheArrivedPapersAreWhole; then
+  echo "cups: a heading or a picture did not arrive whole above the footer" >&2
+  status=1
+fi
+
+before=$(ls "$work/out" | wc -l)
+cupsreject "$QUEUE"
+if ! drive AJobTheQueueRefusesNamesTheReason; then
+  echo "cups: a refused job did not say why" >&2
+  status=1
+fi
+cupsaccept "$QUEUE"
+settle
+if [ "$(ls "$work/out" | wc -l)" -ne "$before" ]; then
+  echo "cups: a refused job still arrived" >&2
+  status=1
+fi
+[ $status -eq 0 ] && echo "cups: the jobs arrived as printed and whole, the failed actions (a damaged JPEG, half a bitmap, a refused job) sent none, and a turned photo printed upright"
 exit $status
