@@ -151,6 +151,9 @@ TEST_F(RealPrinter, ALongNameAndPicturesLargerThanThePage) {
     for (int a = 0; a < 3; ++a) q.Answers[static_cast<size_t>(a)] = "Odpov\xEC\xEF " + std::to_string(a + 1);
     q.Correct[0] = true;
   }
+  // A worksheet with its task in three lines above it.
+  t.Questions[1].Text.clear();
+  for (int i = 0; i < 5; ++i) t.Questions[1].Text += "Pod\xEDvej se na pracovn\xED list a vyber spr\xE1vnou odpov\xEC\xEF. ";
   t.Questions[1].Picture = BluePicture(dir.File("sken.png"), QSize(2480, 3508));
   t.Questions[3].Picture = BluePicture(dir.File("pruh.png"), QSize(300, 1800));
   const std::string path = dir.File("dlouhy.sst");
