@@ -33,6 +33,8 @@ constexpr int kRulePen = 2;
 // own height), and the questions stop this far above that line.
 constexpr int kFooterRaise = 10;
 constexpr int kFooterClearance = 20;
+// How far a question block that an empty page does not hold may shrink.
+constexpr double kSmallestScale = 0.05;
 
 // A role font, at a fraction of its size where a question block is made
 // smaller to fit its page.
@@ -278,9 +280,10 @@ TBlock TPrintAction::Fit(const TOtazky& q, const THeading& heading) {
   const int text = block.Height() - block.picture.height();
   if (!picture.isEmpty() && text <= room / 2) return Layout(q, 1, picture, room - text);
   // Heights shrink about as the fonts do; a few rounds absorb what does not.
+  // Letters a twentieth of their size are no longer read: the block stops there.
   const int full = block.picture.height();
   double scale = 1;
-  for (int round = 0; round < 64 && block.Height() > room; ++round) {
+  while (block.Height() > room && scale > kSmallestScale) {
     scale *= std::clamp(double(room) / block.Height(), 0.5, 0.98);
     block = Layout(q, scale, picture, std::max(1, int(full * scale)));
   }

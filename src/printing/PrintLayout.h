@@ -16,7 +16,7 @@ using platform::TFontSpec;
 
 // Measuring and drawing, each in the font it is given.
 // The text wrapped at blanks into lines of at most maxWidth; a word wider
-// than that stands alone on its line.
+// than that breaks where the line ends.
 std::string ZalomitText(const std::string& text, int maxWidth, const TFontSpec& font);
 // The height and width of the text as one line (CR LF breaks no line).
 int VyskaTextu(const std::string& text, const TFontSpec& font);
@@ -63,6 +63,9 @@ struct TPrintSettings {
 // made by PrepareRun and printed, its key collected, then the summary. A
 // failure midway drops the job begun, so that nothing half made prints and
 // the printer is free, and goes on to the caller; the jobs ended stay printed.
+// Headings too wide for the line go on onto further lines; a question that an
+// empty page does not hold is made smaller until it does. Margins that leave
+// no room for a line of text raise platform::Exception before any job begins.
 void PrintTest(const TPrintSettings& settings, const TRoleFonts& fonts, const TPictureLoader& load);
 
 }  // namespace printing
