@@ -44,6 +44,17 @@ bool StrToBool(const std::string& s) {
 
 std::string IntToStr(int32_t v) { return std::to_string(v); }
 
+int64_t DivRoundHalfEven(int64_t numerator, int64_t denominator) {
+  int64_t q = numerator / denominator;
+  int64_t rest = numerator % denominator;
+  if (rest < 0) {
+    q -= 1;
+    rest += denominator;
+  }
+  if (2 * rest > denominator || (2 * rest == denominator && q % 2 != 0)) ++q;
+  return q;
+}
+
 std::string_view TrimControls(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);

@@ -22,6 +22,12 @@ bool StrToBool(const std::string& s);
 // Decimal text of a signed 32-bit integer.
 std::string IntToStr(int32_t v);
 
+// numerator / denominator rounded to the nearest whole number, halves to the
+// even one. Reckoned in whole numbers, so that a quotient that is exactly a
+// half stays one where floating point would land a hair beside it. The
+// denominator must be positive.
+int64_t DivRoundHalfEven(int64_t numerator, int64_t denominator);
+
 // The text without the blanks and control characters (every byte up to ' ') at its ends.
 std::string_view TrimControls(std::string_view s);
 

@@ -11,7 +11,7 @@
 #include "platform/qtgui/localclock.h"
 #include "model/uDApp.h"
 #include "model/uDTest.h"
-#include "screens/uZTest.h"
+#include "model/uVysledky.h"
 
 using namespace toolkit;
 using platform::IntToStr;
@@ -43,48 +43,7 @@ constexpr std::string_view kPripona = ".rtf";
 // and the grade) and a rule of hyphens under them.
 constexpr int kRadkuHlavicky = 6;
 constexpr size_t kDelkaCary = 50;
-
-// The entry of question i; a question the run result does not reach counts
-// as never checked: wrong and unmarked.
-const TVOtz& Vysledek(size_t i) {
-  static const TVOtz unchecked;
-  return i < RunResult.Answers.size() ? RunResult.Answers[i] : unchecked;
-}
-
-bool Oznaceno(const TVOtz& entry, size_t j) { return j < entry.Marks.size() && entry.Marks[j]; }
-
-// 100 / N * R rounded to the nearest whole number, halves to the even one.
-// Reckoned in whole numbers: 15 of 24 is 62.5 and gives 62, where floating
-// point lands a hair above the half and would give 63.
-int64_t Procenta(int64_t right, int64_t questions) {
-  const int64_t scaled = 100 * right;
-  int64_t q = scaled / questions;
-  int64_t rest = scaled % questions;
-  if (rest < 0) {
-    q -= 1;
-    rest += questions;
-  }
-  if (2 * rest > questions || (2 * rest == questions && q % 2 != 0)) ++q;
-  return q;
-}
 }  // namespace
-
-std::string Znamka(int32_t mode, int32_t limit1, int32_t limit2, int32_t limit3, int32_t limit4, int32_t right,
-                   int32_t questions) {
-  const int32_t limits[] = {limit1, limit2, limit3, limit4};
-  if (mode == kGradingByPoints || mode == kGradingByPercent) {
-    const int64_t v = mode == kGradingByPoints ? right : (questions > 0 ? Procenta(right, questions) : 0);
-    for (int g = 0; g < 4; ++g) {
-      if (v >= limits[g]) return IntToStr(g + 1);
-    }
-  } else {
-    const int64_t errors = static_cast<int64_t>(questions) - right;
-    for (int g = 0; g < 4; ++g) {
-      if (errors <= limits[g]) return IntToStr(g + 1);
-    }
-  }
-  return "5";
-}
 
 std::string NazevProtokolu(const QDateTime& moment) {
   const QDate d = moment.date();
@@ -139,16 +98,7 @@ void TfHodnoceni::FormShow() {
   reVystup->setVisible(CurrentTest.ShowCorrectAnswers);
 
   // In points grading the totals are sums of points, otherwise numbers of questions.
-  int64_t right = 0, wrong = 0;
-  for (int32_t i = 0; i < QuestionCount(RunTest); ++i) {
-    int64_t amount = 0;
-    const int32_t mode = CurrentTest.GradingMode;
-    if (mode == kGradingByErrors || mode == kGradingByPercent) amount = 1;
-    else if (mode == kGradingByPoints) amount = RunTest.Questions[static_cast<size_t>(i)].Points;
-    (Vysledek(static_cast<size_t>(i)).Correct ? right : wrong) += amount;
-  }
-  RunResult.RightCount = static_cast<int32_t>(right);
-  RunResult.WrongCount = static_cast<int32_t>(wrong);
+  SectiVysledky(RunResult, RunTest, CurrentTest.GradingMode);
   lSpravne->SetCaption(IntToStr(RunResult.RightCount));
   lSpatne->SetCaption(IntToStr(RunResult.WrongCount));
 
@@ -162,8 +112,7 @@ void TfHodnoceni::FormShow() {
 }
 
 void TfHodnoceni::ZZnamku() {
-  lZnamka->SetCaption(Znamka(CurrentTest.GradingMode, CurrentTest.Limit1, CurrentTest.Limit2, CurrentTest.Limit3,
-                             CurrentTest.Limit4, RunResult.RightCount, QuestionCount(RunTest)));
+  lZnamka->SetCaption(Znamka(CurrentTest, RunResult, RunTest));
 }
 
 // The protocol
@@ -190,7 +139,7 @@ void TfHodnoceni::PripravVystup() {
   const std::string spatne = LangText("Spatne");
   for (int32_t i = 0; i < QuestionCount(RunTest); ++i) {
     const TOtazky& question = RunTest.Questions[static_cast<size_t>(i)];
-    const TVOtz& entry = Vysledek(static_cast<size_t>(i));
+    const TVOtz& entry = VysledekOtazky(RunResult, static_cast<size_t>(i));
 
     lines.push_back({});
     lines.push_back(
@@ -200,7 +149,7 @@ void TfHodnoceni::PripravVystup() {
 
     for (size_t j = 0; j < question.Answers.size(); ++j) {
       const bool marked = Oznaceno(entry, j);
-      const bool correct = j < question.Correct.size() && question.Correct[j];
+      const bool correct = KlicPlati(question.Correct, j);
       const std::string answer = AnswerLetter(j) + ") " + question.Answers[j] + " ";
       const std::string bracket = std::string("[") + (marked ? "X" : " ") + "(" + (correct ? spravne : spatne) + ")]";
       const QColor color = marked && correct ? kRightColor : marked || correct ? kWrongColor : QColor();

@@ -12,12 +12,6 @@
 #include "screens/Captions.h"
 #include "toolkit/Toolkit.h"
 
-// The grade "1" to "5" for a grading mode (0 errors, 1 points, 2 percent, any
-// other value as errors), its four thresholds, the right total and the number
-// of questions; the first threshold that holds wins.
-std::string Znamka(int32_t mode, int32_t limit1, int32_t limit2, int32_t limit3, int32_t limit4, int32_t right,
-                   int32_t questions);
-
 // The protocol's file name for a moment: year-month-day_hour-minute-second.rtf,
 // every number without leading zeros.
 std::string NazevProtokolu(const QDateTime& moment);

@@ -16,7 +16,6 @@
 using namespace toolkit;
 using platform::IntToStr;
 
-TVysledky RunResult;
 TfZTest* fZTest = nullptr;
 
 const TCaptionTable<TfZTest> TfZTest::Captions = {
@@ -185,10 +184,7 @@ void TfZTest::FormShow() {
 }
 
 void TfZTest::PripravHodnoceni() {
-  const auto answerCount = static_cast<size_t>(std::max(RunTest.AnswerCount, 0));
-  RunResult.Answers.assign(static_cast<size_t>(PocetOtazek()), TVOtz{false, std::vector<bool>(answerCount, false)});
-  RunResult.RightCount = 0;
-  RunResult.WrongCount = 0;
+  PripravVysledky(RunResult, RunTest);
 }
 
 // Showing a question
@@ -296,31 +292,25 @@ void TfZTest::ZPredchoziO() {
   UkazCislo();
 }
 
-// Checking: the marks must equal the key slot by slot; there is no partial credit.
+// Checking: the marks against the key, and in the feedback mode the verdict shown.
 
 void TfZTest::ZHodnoceni() {
   if (CurrentQuestion < 0 || static_cast<size_t>(CurrentQuestion) >= RunResult.Answers.size()) return;
-  const TOtazky& question = RunTest.Questions.at(static_cast<size_t>(CurrentQuestion));
-  const bool feedback = SeZpetnouVazbou();
-  bool right = true;
+  const auto shown = static_cast<size_t>(CurrentQuestion);
   std::vector<bool> marks(AnswerBoxes.size(), false);
+  for (size_t i = 0; i < AnswerBoxes.size(); ++i) marks[i] = AnswerBoxes[i]->isChecked();
+  ZapisKontrolu(RunResult, RunTest, shown, marks);
+  if (!SeZpetnouVazbou()) return;
+
+  const std::vector<bool>& key = RunTest.Questions.at(shown).Correct;
   for (size_t i = 0; i < AnswerBoxes.size(); ++i) {
-    const bool m = AnswerBoxes[i]->isChecked();
-    const bool k = i < question.Correct.size() && question.Correct[i];
-    marks[i] = m;
-    if (m != k) right = false;
-    if (!feedback) continue;
-    if (m && !k) AnswerLabels[i]->SetFontColor(kWrongColor);
-    else if (k) AnswerLabels[i]->SetFontColor(kRightColor);
+    if (marks[i] && !KlicPlati(key, i)) AnswerLabels[i]->SetFontColor(kWrongColor);
+    else if (KlicPlati(key, i)) AnswerLabels[i]->SetFontColor(kRightColor);
   }
-  if (feedback) {
-    lSS->SetCaption(right ? LangText("Spravne") : LangText("Spatne"));
-    lSS->SetFontColor(right ? kRightColor : kWrongColor);
-    lSS->show();
-  }
-  TVOtz& entry = RunResult.Answers[static_cast<size_t>(CurrentQuestion)];
-  entry.Correct = right;
-  entry.Marks = marks;
+  const bool right = RunResult.Answers[shown].Correct;
+  lSS->SetCaption(right ? LangText("Spravne") : LangText("Spatne"));
+  lSS->SetFontColor(right ? kRightColor : kWrongColor);
+  lSS->show();
 }
 
 // Moving
