@@ -66,6 +66,11 @@ std::string ChangeFileExt(const std::string& file, const std::string& ext) {
   return file.substr(0, dot) + ext;
 }
 
+int32_t PackPopupPoint(int X, int Y) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(X)) |
+                              static_cast<uint32_t>(static_cast<uint16_t>(Y)) << 16);
+}
+
 THHPoint UnpackPopupPoint(int32_t data) {
   const uint32_t u = static_cast<uint32_t>(data);
   return {static_cast<int16_t>(u & 0xFFFF), static_cast<int16_t>(u >> 16)};

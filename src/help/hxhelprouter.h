@@ -118,6 +118,7 @@ std::string ChangeFileExt(const std::string& file, const std::string& ext);
 
 // The point packed in a HELP_SETPOPUP_POS datum: X in the low, Y in the high
 // 16 bits, each signed.
+int32_t PackPopupPoint(int X, int Y);
 THHPoint UnpackPopupPoint(int32_t data);
 
 }  // namespace help

@@ -208,24 +208,6 @@ void TfTisk::bPOtazkyClick() { ChooseFont(PismoOtazky, bPOtazky); }
 void TfTisk::bPOdpovediClick() { ChooseFont(PismoOdpovedi, bPOdpovedi); }
 void TfTisk::bZavritClick() { Close(); }
 
-// Measuring and drawing: the print layout's
-
-int TfTisk::VyskaTextu(const std::string& text, const TFontSpec& font) { return printing::VyskaTextu(text, font); }
-
-int TfTisk::SirkaTextu(const std::string& text, const TFontSpec& font) { return printing::SirkaTextu(text, font); }
-
-std::string TfTisk::ZalomitText(const std::string& text, int maxWidth, const TFontSpec& font) {
-  return printing::ZalomitText(text, maxWidth, font);
-}
-
-int TfTisk::VratPR(const std::string& text) { return printing::VratPR(text); }
-
-std::string TfTisk::VratRN(const std::string& text, int n) { return printing::VratRN(text, n); }
-
-int TfTisk::TiskVRT(const std::string& text, const TFontSpec& font, int x, int y) {
-  return printing::TiskVRT(text, font, x, y);
-}
-
 // The print action
 
 void TfTisk::bTiskClick() {

@@ -75,15 +75,6 @@ class TfTisk : public toolkit::TForm {
   void bTiskClick();
   void bZavritClick();
 
-  // Measuring and drawing on the printer, as the print layout does it: in
-  // printer pixels; texts are code page 1250, lines joined by CR LF.
-  std::string ZalomitText(const std::string& text, int maxWidth, const toolkit::TFontSpec& font);
-  int VyskaTextu(const std::string& text, const toolkit::TFontSpec& font);
-  int SirkaTextu(const std::string& text, const toolkit::TFontSpec& font);
-  int TiskVRT(const std::string& text, const toolkit::TFontSpec& font, int x, int y);
-  static int VratPR(const std::string& text);
-  static std::string VratRN(const std::string& text, int n);
-
  private:
   void ChooseFont(toolkit::TFontSpec& role, toolkit::TButton* button);
   bool shown_ = false;

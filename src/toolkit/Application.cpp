@@ -44,7 +44,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 TApplication::~TApplication() {
-  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete it->data();
+  DestroyForms();
   TForm::SetMainForm(nullptr, nullptr);
   platform::SetMessageHandler(std::move(previousMessageHandler_));
   SetErrorBox(nullptr);
@@ -69,10 +69,20 @@ bool TApplication::HelpCommand(uint16_t Command, int32_t Data) {
 
 TForm* TApplication::MainForm() const { return TForm::MainForm(); }
 
-void TApplication::FormCreated(TForm* form) {
+void TApplication::FormCreated(TForm* form, std::function<void()> forget) {
   if (!TForm::MainForm()) TForm::SetMainForm(form, [this] { Terminate(); });
-  forms_.emplace_back(form);
+  forms_.push_back({form, std::move(forget)});
   Invoke([form] { form->FormCreate(); });
+}
+
+void TApplication::DestroyForms() {
+  // Taken out first: a form's destructor may close others, never this list.
+  std::vector<TOwnedForm> forms = std::move(forms_);
+  forms_.clear();
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+    delete it->form.data();
+    it->forget();
+  }
 }
 
 int TApplication::Run() {

@@ -51,14 +51,22 @@ class TApplication : public QApplication {
   // Creates a screen and its global instance, as the start-up does: the first
   // form created becomes the main form; its FormCreate runs at once. An error
   // raised while a screen is created is shown and the start-up goes on. The
-  // forms still there when the application object goes are freed, the last
-  // created first.
+  // application object owns the form: DestroyForms, at the latest when the
+  // application object goes, frees it and clears the global instance.
   template <class T>
   void CreateForm(T*& reference) {
     Invoke([&] { reference = new T(); });
-    if (reference) FormCreated(reference);
+    if (reference) {
+      T* made = reference;
+      FormCreated(reference, [&reference, made] {
+        if (reference == made) reference = nullptr;
+      });
+    }
   }
   TForm* MainForm() const;
+  // Frees the forms CreateForm made that are still there, the last created
+  // first, and clears their global instances, so none points at a freed form.
+  void DestroyForms();
 
   // Shows the main form and runs the message loop until Terminate.
   int Run();
@@ -88,12 +96,18 @@ class TApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:
-  void FormCreated(TForm* form);
+  void FormCreated(TForm* form, std::function<void()> forget);
+
+  // A form CreateForm made, and how to clear its global instance.
+  struct TOwnedForm {
+    QPointer<QObject> form;
+    std::function<void()> forget;
+  };
 
   std::string title_;
   std::string helpFile_;
   THelpEvent onHelp_;
-  std::vector<QPointer<QObject>> forms_;
+  std::vector<TOwnedForm> forms_;
   std::vector<std::string> params_;
   platform::MessageHandler previousMessageHandler_;
   QPointer<QTranslator> qtTranslator_;

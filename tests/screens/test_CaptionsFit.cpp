@@ -331,7 +331,7 @@ TEST_F(CaptionsFit, EveryCaptionOfEveryScreenFitsInEveryShippedLanguage) {
     for (bool multiple : {false, true}) {
       language = l;
       OpenEverything(multiple);
-      DestroyScreens();
+      toolkit::Application()->DestroyForms();
     }
   }
   EXPECT_EQ(checked.size(), 15u) << "a screen was not opened";

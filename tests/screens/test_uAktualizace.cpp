@@ -346,7 +346,7 @@ TEST_F(UpdateCheck, TheMenuChecksAtStartOnlyWhenTheSettingsAskForIt) {
   EXPECT_EQ(server.Requests(), 0);
   fMenu->hide();
 
-  DestroyScreens();
+  toolkit::Application()->DestroyForms();
   testsupport::WriteBytes(dir.File("Nastaveni.ini"), "[Nastaveni]\r\nZjistiAV=1\r\n");
   Start();
   fMenu->AdresaVerze = server.Url("/download/inf.dat");

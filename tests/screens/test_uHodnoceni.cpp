@@ -47,6 +47,8 @@ class Evaluation : public ScreenTest {
   }
 
   void TearDown() override {
+    delete fHodnoceni;
+    fHodnoceni = nullptr;
     ScreenTest::TearDown();
     platform::SetPrinter(nullptr);
     platform::SetLocalNow(QDateTime());

@@ -300,7 +300,7 @@ TEST_F(Menu, ALanguageTableThatCannotBeReadIsNamedByItsReadError) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    DestroyScreens();
+    toolkit::Application()->DestroyForms();
     MessageBoxes::Clear();
     std::filesystem::remove_all(table);
     c.make();

@@ -85,7 +85,7 @@ TEST_F(MenuHelp, TheHelpButtonOpensTheContentsOfZorviksHelp) {
                   .contains(QString::fromUtf8("testem s výběrem odpovědí")));
 
   // The menu going away closes the help with it.
-  DestroyScreens();
+  toolkit::Application()->DestroyForms();
   EXPECT_EQ(Shown("HelpWindow"), nullptr);
 }
 
@@ -186,7 +186,7 @@ TEST_F(MenuHelp, WithoutTheViewerOrItsReaderTheHelpButtonSaysSo) {
     EXPECT_EQ(Boxes()[0].Text, Cp1250("Prohlížeč nápovědy nelze spustit, chybí jeho soubor:\n") + missingPart);
     // The program ending closes the help without a word.
     MessageBoxes::Clear();
-    DestroyScreens();
+    toolkit::Application()->DestroyForms();
     QApplication::processEvents();
     EXPECT_TRUE(Boxes().empty()) << library;
   }

@@ -273,7 +273,7 @@ TEST_F(SettingsScreen, AFolderNamedBeyondTheCodePageIsStoredExactlyAndTheDialogs
                                 "%D0%A2%D0%B5%D1%81%D1%82%D1%8B\r\nPVAdr=1\r\nZjistiAV=0\r\npJazyk=" + kCesky + "\r\n");
 
   // The next start reads the folder back and the open dialog starts in it.
-  DestroyScreens();
+  toolkit::Application()->DestroyForms();
   Settings = TNastaveni{};
   Start();
   FileDialogs::QueueCancel();

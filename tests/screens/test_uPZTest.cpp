@@ -16,6 +16,12 @@ class RunParameters : public ScreenTest {
     fPZTest = new TfPZTest();
   }
 
+  void TearDown() override {
+    delete fPZTest;
+    fPZTest = nullptr;
+    ScreenTest::TearDown();
+  }
+
   // Shows the dialog modally; the pupil types the text (unless null) and presses Enter.
   void RunWith(const char* typed) {
     TForm::QueueModal([typed](TForm& form) {

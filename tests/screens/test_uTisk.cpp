@@ -232,29 +232,29 @@ TEST_F(Printing, MarginsRoundHalvesToEvenInWholeNumbers) {
 TEST_F(Printing, WrappingKeepsWordsWholeAndBreaksAWordWiderThanTheLine) {
   OpenWith(Numbered(1));
   const TFontSpec& font = fTisk->PismoOtazky;
-  const int w = fTisk->SirkaTextu("aaa bbb", font);
-  EXPECT_EQ(fTisk->ZalomitText("aaa bbb ccc", w, font), "aaa bbb\r\nccc");
+  const int w = printing::SirkaTextu("aaa bbb", font);
+  EXPECT_EQ(printing::ZalomitText("aaa bbb ccc", w, font), "aaa bbb\r\nccc");
   // A word wider than the column (a web address) breaks at its right edge.
   const std::string wide = "https://www.example.com/" + std::string(40, 'W');
-  const std::string wrapped = fTisk->ZalomitText("aaa " + wide + " bbb", w, font);
-  const int n = TfTisk::VratPR(wrapped);
+  const std::string wrapped = printing::ZalomitText("aaa " + wide + " bbb", w, font);
+  const int n = printing::VratPR(wrapped);
   ASSERT_GT(n, 3);
-  EXPECT_EQ(TfTisk::VratRN(wrapped, 1), "aaa");
-  EXPECT_EQ(TfTisk::VratRN(wrapped, n), "bbb");
+  EXPECT_EQ(printing::VratRN(wrapped, 1), "aaa");
+  EXPECT_EQ(printing::VratRN(wrapped, n), "bbb");
   std::string pieces;
   for (int k = 2; k < n; ++k) {
-    pieces += TfTisk::VratRN(wrapped, k);
-    EXPECT_LE(fTisk->SirkaTextu(TfTisk::VratRN(wrapped, k), font), w) << k;
+    pieces += printing::VratRN(wrapped, k);
+    EXPECT_LE(printing::SirkaTextu(printing::VratRN(wrapped, k), font), w) << k;
   }
   EXPECT_EQ(pieces, wide);
-  EXPECT_EQ(fTisk->ZalomitText("   ", w, font), "");
-  EXPECT_EQ(fTisk->ZalomitText("", w, font), "");
+  EXPECT_EQ(printing::ZalomitText("   ", w, font), "");
+  EXPECT_EQ(printing::ZalomitText("", w, font), "");
 
-  EXPECT_EQ(TfTisk::VratPR(""), 1);
-  EXPECT_EQ(TfTisk::VratPR("a\r\nb\r\n"), 3);
-  EXPECT_EQ(TfTisk::VratRN("a\r\nb", 2), "b");
-  EXPECT_EQ(TfTisk::VratRN("a\r\nb", 3), "");
-  EXPECT_EQ(TfTisk::VratRN("a\r\nb", 0), "a");
+  EXPECT_EQ(printing::VratPR(""), 1);
+  EXPECT_EQ(printing::VratPR("a\r\nb\r\n"), 3);
+  EXPECT_EQ(printing::VratRN("a\r\nb", 2), "b");
+  EXPECT_EQ(printing::VratRN("a\r\nb", 3), "");
+  EXPECT_EQ(printing::VratRN("a\r\nb", 0), "a");
 }
 
 // Whether every text and picture of a page but its footer ends above the
@@ -301,7 +301,7 @@ TEST_F(Printing, BlocksBreakPagesWholeAndATallBlockIsMadeSmallerToFitItsPage) {
   const size_t third = pageOf("Ot\xE1zka 3");
   EXPECT_EQ(pages[third][1], "3)");
   EXPECT_EQ(pageOf("Ot\xE1zka 4"), third + 1);
-  const int footH = fTisk->VyskaTextu("Strana: 1", fTisk->PismoStranka);
+  const int footH = printing::VyskaTextu("Strana: 1", fTisk->PismoStranka);
   for (const auto& page : paper.Pages) ExpectAboveTheFooter(page, 1500 - footH - 20);
   EXPECT_LT(StepWithText(paper.Pages[third], "Ot\xE1zka 3")->font.pointSizeF(), 12);
   EXPECT_EQ(StepWithText(paper.Pages[third + 1], "Ot\xE1zka 4")->font.pointSizeF(), 12);
@@ -614,9 +614,10 @@ TEST_F(Printing, APictureTooLargeForThePageIsScaledDownOnceForEveryVariant) {
   const int columnW = 1000 - L - first[0]->x;
   EXPECT_EQ(first[0]->pictureSize, QSize(columnW, (columnW + 1) / 2));
   // No taller than an empty page holds below its heading, its question and answers.
-  const int titleH = fTisk->VyskaTextu("Test: Zem\xECpis", fTisk->PismoNadpis);
-  const int footH = fTisk->VyskaTextu("Strana: 1", fTisk->PismoStranka);
-  const int text = fTisk->VyskaTextu("Ot\xE1zka 2", fTisk->PismoOtazky) + 2 * fTisk->VyskaTextu("2.1", fTisk->PismoOdpovedi);
+  const int titleH = printing::VyskaTextu("Test: Zem\xECpis", fTisk->PismoNadpis);
+  const int footH = printing::VyskaTextu("Strana: 1", fTisk->PismoStranka);
+  const int text =
+      printing::VyskaTextu("Ot\xE1zka 2", fTisk->PismoOtazky) + 2 * printing::VyskaTextu("2.1", fTisk->PismoOdpovedi);
   const int U = 1400 - 2 * T - titleH - footH - 20 - text;
   EXPECT_EQ(first[1]->pictureSize, QSize((U + 5) / 10, U));
   for (const auto& page : Jobs()[0].Pages) ExpectAboveTheFooter(page, 1400 - T - footH - 20);

@@ -33,7 +33,7 @@ class ScreenTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    DestroyScreens();
+    toolkit::Application()->DestroyForms();
     platform::SetProgramDir("");
   }
 

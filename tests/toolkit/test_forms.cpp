@@ -154,7 +154,7 @@ struct BrokenForm : LoggingForm {
   BrokenForm() : LoggingForm("broken") { throw platform::Exception("cannot build"); }
 };
 
-TEST_F(FormsTest, CreateFormMakesTheFirstFormTheMainFormAndGoesOnAfterAnError) {
+TEST_F(FormsTest, CreateFormMakesTheFirstFormTheMainFormGoesOnAfterAnErrorAndOwnsTheForm) {
   FirstForm* a = nullptr;
   BrokenForm* broken = nullptr;
   SecondForm* b = nullptr;
@@ -166,8 +166,11 @@ TEST_F(FormsTest, CreateFormMakesTheFirstFormTheMainFormAndGoesOnAfterAnError) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"first create", "second create"}));
   ASSERT_EQ(MessageBoxes::Shown().size(), 1u);
   EXPECT_EQ(MessageBoxes::Shown()[0].Text, "cannot build");
-  delete a;
+  // The application frees what it made, once, and no global instance is left pointing at a freed form.
   delete b;
+  Application()->DestroyForms();
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(b, nullptr);
   EXPECT_EQ(Application()->MainForm(), nullptr);
 }
 

@@ -12,6 +12,7 @@
 
 #include "help/whatsthis/FormComponents.h"
 #include "help/whatsthis/hxwhatsthis_hooks.h"
+#include "help/hxhelprouter.h"
 #include "platform/convert.h"
 #include "toolkit/Application.h"
 #include "toolkit/Controls.h"
@@ -38,13 +39,6 @@ const std::array<const char*, 8> kOptions = {"wtDirectHelp",    "wtMenuRightClic
 
 void HelpCommand(uint16_t command, int32_t data) {
   if (toolkit::Application()) toolkit::Application()->HelpCommand(command, data);
-}
-
-// The popup position as the help viewer takes it: X in the low, Y in the high
-// 16 bits, each read back with its sign.
-int32_t PopupPosition(int X, int Y) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(X)) |
-                              static_cast<uint32_t>(static_cast<uint16_t>(Y)) << 16);
 }
 
 bool IsForm(const QObject* o) { return qobject_cast<const toolkit::TForm*>(o) != nullptr; }
@@ -105,8 +99,7 @@ TWhatsThis::TWhatsThis(TComponent* owner) : ThxBase(owner) {
 TWhatsThis::~TWhatsThis() {
   if (!Designing()) {
     if (hooked_) RemoveHooks();
-    delete popupMenu_;
-    popupMenu_ = nullptr;
+    popupMenu_.reset();
   }
   std::erase(Instances(), this);
   // Nobody keeps a reference to this instance: whoever came after it now
@@ -132,7 +125,7 @@ void TWhatsThis::AfterLoad() {
   if (Designing()) return;
   try {
     if (!popupMenu_) {
-      popupMenu_ = new toolkit::TPopupMenu(nullptr, "WhatsThisPopup");
+      popupMenu_ = std::make_unique<toolkit::TPopupMenu>(nullptr, "WhatsThisPopup");
       auto* item = new toolkit::TMenuItem(nullptr, "WhatsThisItem");
       item->SetCaption(popupCaption_);
       item->SetHelpContext(popupHelpContext_);
@@ -458,7 +451,7 @@ void TWhatsThis::ShowHelpFor(int X, int Y) {
         if (ctx < 0) {
           HelpCommand(toolkit::HELP_CONTEXT, -ctx);
         } else {
-          if (X != 0 && Y != 0) HelpCommand(toolkit::HELP_SETPOPUP_POS, PopupPosition(X, Y));
+          if (X != 0 && Y != 0) HelpCommand(toolkit::HELP_SETPOPUP_POS, PackPopupPoint(X, Y));
           HelpCommand(toolkit::HELP_CONTEXTPOPUP, ctx);
         }
       }
@@ -475,7 +468,7 @@ void TWhatsThis::PopupItemClick() {
   if (popupContext_ < 0) {
     HelpCommand(toolkit::HELP_CONTEXT, -popupContext_);
   } else {
-    HelpCommand(toolkit::HELP_SETPOPUP_POS, PopupPosition(popupX_, popupY_));
+    HelpCommand(toolkit::HELP_SETPOPUP_POS, PackPopupPoint(popupX_, popupY_));
     HelpCommand(toolkit::HELP_CONTEXTPOPUP, popupContext_);
   }
 }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "help/hxcontextmap.h"
@@ -141,7 +142,7 @@ class TWhatsThis : public ThxBase {
   // without a map file or when the name is not there.
   THelpContext MapContextByName(const QWidget* form, const QObject* item) const;
 
-  toolkit::TPopupMenu* PopupMenu() const { return popupMenu_; }
+  toolkit::TPopupMenu* PopupMenu() const { return popupMenu_.get(); }
   // The instance that was current before this one.
   TWhatsThis* Previous() const { return previous_; }
   static TWhatsThis* CurrentInstance();
@@ -173,7 +174,8 @@ class TWhatsThis : public ThxBase {
   // State. Every widget and item is held guarded: one freed or rebuilt
   // between a request and its handling is simply skipped.
   bool hooked_ = false;
-  toolkit::TPopupMenu* popupMenu_ = nullptr;
+  // Parentless, so that no form's going takes it; the instance owns it.
+  std::unique_ptr<toolkit::TPopupMenu> popupMenu_;
   std::function<void()> savedMenuClick_, savedButtonClick_;
   THelpMode helpMode_ = hmIdle;
   bool shiftDown_ = false;
