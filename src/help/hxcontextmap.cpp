@@ -21,31 +21,10 @@ namespace help {
 
 namespace {
 
-// The file's lines; a line ends at LF, CR LF or a lone CR.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
-  return lines;
-}
-
 // A signed 32-bit number: an optional sign, then decimal digits, or hexadecimal
 // ones after "$", "x" or "0x". Nothing when it is no number or out of range.
 std::optional<int32_t> MapNumber(std::string_view s) {
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
+  const bool negative = platform::TakeSign(s);
   int base = 10;
   if (!s.empty() && (s.front() == '$' || s.front() == 'x' || s.front() == 'X')) {
     base = 16;
@@ -54,17 +33,9 @@ std::optional<int32_t> MapNumber(std::string_view s) {
     base = 16;
     s.remove_prefix(2);
   }
-  if (s.empty()) return std::nullopt;
-  int64_t value = 0;
-  for (const char c : s) {
-    const int d = platform::HexDigit(c);
-    if (d < 0 || d >= base) return std::nullopt;
-    value = value * base + d;
-    if (value > int64_t(INT32_MAX) + 1) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value > INT32_MAX) return std::nullopt;
-  return static_cast<int32_t>(value);
+  const auto value = platform::DigitsValue(s, base, uint64_t{INT32_MAX} + 1);
+  if (!value || (!negative && *value > INT32_MAX)) return std::nullopt;
+  return static_cast<int32_t>(negative ? -static_cast<int64_t>(*value) : static_cast<int64_t>(*value));
 }
 
 // Splits a map line into a name and a value. Blanks end the name and are never
@@ -135,7 +106,7 @@ void Open(Frame& frame, const std::string& file, bool isInclude) {
   if (!bytes) throw platform::EInOutError::FromErrno(file, ENOENT);
   frame.file = file;
   frame.bytes = std::make_unique<const std::string>(std::move(*bytes));
-  frame.lines = SplitLines(*frame.bytes);
+  frame.lines = platform::SplitLines(*frame.bytes, true);
   frame.isInclude = isInclude;
 }
 

@@ -18,15 +18,13 @@ const char kLanguageTable[] = "jazyk.ini";
 const char kExactFolderKey[] = "VAdrUtf8";
 
 std::string Escaped(const std::string& native) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : native) {
     if (c > 0x20 && c < 0x7F && c != '%') {
       out += static_cast<char>(c);
     } else {
       out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      platform::AppendHexByte(out, c);
     }
   }
   return out;
@@ -46,15 +44,10 @@ std::string Unescaped(const std::string& text) {
   return out;
 }
 
-std::string Trimmed(const std::string& s) {
-  const size_t from = s.find_first_not_of(" \t");
-  if (from == std::string::npos) return {};
-  return s.substr(from, s.find_last_not_of(" \t") + 1 - from);
-}
-
 // What a read gives back of a value written as this text.
-std::string AsRead(const std::string& text) {
-  return Trimmed(Trimmed(text).substr(0, platform::ProfileFile::kValueMax));
+std::string AsRead(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t";
+  return std::string(platform::TrimOf(platform::TrimOf(text, kBlanks).substr(0, platform::ProfileFile::kValueMax), kBlanks));
 }
 
 std::string TableOfLanguages() { return platform::ProgramDir() + kLanguageTable; }
@@ -72,7 +65,7 @@ void LoadSettings(const std::string& fileName) {
   const std::string exact = ini.ReadWholeString(kSection, kExactFolderKey, "");
   if (!exact.empty()) {
     const std::string path = platform::PathText(Unescaped(exact));
-    if (AsRead(platform::PlainPathText(path)) == Trimmed(Settings.VAdr)) Settings.VAdr = path;
+    if (AsRead(platform::PlainPathText(path)) == platform::TrimOf(Settings.VAdr, " \t")) Settings.VAdr = path;
   }
   Settings.PVAdr = ini.ReadBool(kSection, "PVAdr", d.PVAdr);
   Settings.ZjistiAV = ini.ReadBool(kSection, "ZjistiAV", d.ZjistiAV);

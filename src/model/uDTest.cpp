@@ -160,16 +160,9 @@ const char kLineEnd[] = "\r\n";
 // one: blanks, a sign, then digits within range. (A flag's words are shorter
 // than any line this is asked of.)
 bool MayBeANumber(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-  int64_t value = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    value = value * 10 + (s[i] - '0');
-    if (value > int64_t{INT32_MAX} + 1) return false;
-  }
-  return true;
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  platform::TakeSign(s);
+  return s.empty() || platform::DigitsValue(s, 10, uint64_t{INT32_MAX} + 1);
 }
 
 // The body's lines in order, read from the file only as far as they are

@@ -53,23 +53,11 @@ bool DownloadFile(const std::string& url, const std::string& fileName, const pla
 void ReadVersionFile(const std::string& fileName, int32_t& number, std::string& notes) {
   const auto bytes = platform::ReadFileBytes(fileName, nullptr, kVersionFileMaxBytes);
   if (!bytes) throw platform::EInOutError::FromErrno(fileName, ENOENT);
-  const std::string& text = *bytes;
-
-  // Lines end with LF, CR LF or at the end of the file; a file that ends with
-  // a line break has no empty line after it.
-  size_t pos = 0;
-  auto nextLine = [&] {
-    const size_t lf = text.find('\n', pos);
-    const size_t end = lf == std::string::npos ? text.size() : lf;
-    std::string line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    pos = lf == std::string::npos ? text.size() : lf + 1;
-    return line;
-  };
-
-  const int32_t newest = platform::StrToInt(nextLine());
-  std::string lines;
-  while (pos < text.size()) lines += nextLine() + "\r\n";
+  // Lines end with LF, CR LF or at the end of the file.
+  const std::vector<std::string_view> lines = platform::SplitLines(*bytes, false);
+  const int32_t newest = platform::StrToInt(std::string(lines.empty() ? std::string_view() : lines[0]));
+  std::string rest;
+  for (size_t i = 1; i < lines.size(); ++i) (rest += lines[i]) += "\r\n";
   number = newest;
-  notes = std::move(lines);
+  notes = std::move(rest);
 }

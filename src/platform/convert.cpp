@@ -1,5 +1,7 @@
 #include "platform/convert.h"
 
+#include <algorithm>
+
 #include "platform/errors.h"
 
 namespace platform {
@@ -9,25 +11,33 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 }  // namespace
 
+bool TakeSign(std::string_view& s) {
+  if (s.empty() || (s.front() != '-' && s.front() != '+')) return false;
+  const bool negative = s.front() == '-';
+  s.remove_prefix(1);
+  return negative;
+}
+
+std::optional<uint64_t> DigitsValue(std::string_view digits, int base, uint64_t max) {
+  if (digits.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (const char c : digits) {
+    const int d = HexDigit(c);
+    if (d < 0 || d >= base) return std::nullopt;
+    // Checked before it is reckoned, so no value wraps on the way.
+    if (static_cast<uint64_t>(d) > max || value > (max - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base))
+      return std::nullopt;
+    value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+  }
+  return value;
+}
+
 std::optional<int32_t> TryStrToInt(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-    negative = s[i] == '-';
-    ++i;
-  }
-  if (i == s.size()) return std::nullopt;
-  int64_t value = 0;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > int64_t(INT32_MAX) + 1) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-  return static_cast<int32_t>(value);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  const bool negative = TakeSign(s);
+  const auto value = DigitsValue(s, 10, uint64_t{INT32_MAX} + 1);
+  if (!value || (!negative && *value > INT32_MAX)) return std::nullopt;
+  return static_cast<int32_t>(negative ? -static_cast<int64_t>(*value) : static_cast<int64_t>(*value));
 }
 
 int32_t StrToInt(const std::string& s) {
@@ -55,10 +65,35 @@ int64_t DivRoundHalfEven(int64_t numerator, int64_t denominator) {
   return q;
 }
 
+std::vector<std::string_view> SplitLines(std::string_view text, bool loneCr) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = std::min(text.find_first_of(loneCr ? "\r\n" : "\n", start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    if (!loneCr && line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string_view TrimEndOf(std::string_view s, std::string_view set) {
+  const size_t last = s.find_last_not_of(set);
+  return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
+}
+
+std::string_view TrimOf(std::string_view s, std::string_view set) {
+  const size_t first = s.find_first_not_of(set);
+  return first == std::string_view::npos ? std::string_view() : TrimEndOf(s.substr(first), set);
+}
+
 std::string_view TrimControls(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
+  static constexpr char kControls[] =
+      "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"
+      "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F ";
+  return TrimOf(s, std::string_view(kControls, sizeof kControls - 1));
 }
 
 int HexDigit(char c) {
@@ -66,6 +101,16 @@ int HexDigit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
+}
+
+void AppendHexByte(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 15];
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameTextAscii(text.substr(0, prefix.size()), prefix);
 }
 
 std::string AsciiLower(std::string_view s) {

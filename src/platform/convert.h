@@ -5,12 +5,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 // A signed 32-bit decimal integer: optional leading blanks, an optional sign,
 // then digits and nothing else. Empty, out of range or anything more: no value.
 std::optional<int32_t> TryStrToInt(std::string_view s);
+
+// Takes a leading "+" or "-" off s; true when it was "-".
+bool TakeSign(std::string_view& s);
+
+// The value of digits in base 10 or 16 (either case) with nothing else among
+// them; no value when there are none, or the value passes max.
+std::optional<uint64_t> DigitsValue(std::string_view digits, int base, uint64_t max);
 
 // TryStrToInt or EConvertError "'%s' is not a valid integer value".
 int32_t StrToInt(const std::string& s);
@@ -28,11 +36,26 @@ std::string IntToStr(int32_t v);
 // denominator must be positive.
 int64_t DivRoundHalfEven(int64_t numerator, int64_t denominator);
 
+// The lines of a text, without their ends. A line ends at LF or CR LF, and
+// with loneCr also at a lone CR; without it a CR before LF or the text's end
+// is the line end's. A text that ends with a line end has no empty line after it.
+std::vector<std::string_view> SplitLines(std::string_view text, bool loneCr);
+
+// The text without the bytes of set at its ends, or at its end only.
+std::string_view TrimOf(std::string_view s, std::string_view set);
+std::string_view TrimEndOf(std::string_view s, std::string_view set);
+
 // The text without the blanks and control characters (every byte up to ' ') at its ends.
 std::string_view TrimControls(std::string_view s);
 
 // The value of a hexadecimal digit, either case; -1 for any other character.
 int HexDigit(char c);
+
+// Appends a byte as two hexadecimal digits, capitals: 0x3F is "3F".
+void AppendHexByte(std::string& out, unsigned char byte);
+
+// Whether text begins with prefix, ASCII letters matched in either case.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 // ASCII-only case folding, as the profile files and keys need.
 std::string AsciiLower(std::string_view s);

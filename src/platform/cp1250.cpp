@@ -183,16 +183,12 @@ size_t EscapeAt(std::string_view text, size_t i, std::string* bytes) {
 }  // namespace
 
 std::string PathText(std::string_view native) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   std::string pending;  // bytes of the escape being gathered
   const auto flush = [&] {
     if (pending.empty()) return;
     out += kEscape;
-    for (unsigned char b : pending) {
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
-    }
+    for (unsigned char b : pending) AppendHexByte(out, b);
     out += ';';
     pending.clear();
   };

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/convert.h"
 #include "platform/cp1250.h"
 #include "platform/files.h"
 
@@ -45,14 +46,6 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   t->writeFailed = true;
   t->storeFailed = true;
   return 0;
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
 }
 
 struct EasyDeleter {

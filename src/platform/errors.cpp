@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/convert.h"
 #include "platform/cp1250.h"
 
 namespace platform {
@@ -23,10 +24,8 @@ void AppendVisible(std::string& out, unsigned char c) {
     case '\r': out += "\\r"; return;
     case '\n': out += "\\n"; return;
     default: {
-      static const char kHex[] = "0123456789ABCDEF";
       out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      AppendHexByte(out, c);
     }
   }
 }

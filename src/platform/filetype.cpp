@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/convert.h"
 #include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/userdirs.h"
@@ -147,12 +148,7 @@ void PlaceLink(const std::string& link, const std::string& target) {
   }
 }
 
-std::string WithoutLineEnd(const std::string& line) {
-  size_t end = line.size();
-  while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r' || line[end - 1] == ' ' || line[end - 1] == '\t'))
-    --end;
-  return line.substr(0, end);
-}
+std::string WithoutLineEnd(const std::string& line) { return std::string(TrimEndOf(line, "\n\r \t")); }
 
 }  // namespace
 

@@ -50,6 +50,23 @@ TEST(TrimControls, DropsBlanksAndControlsAtTheEndsOnly) {
             "ek\xE8\xA0");
 }
 
+TEST(DigitsValue, StopsAtItsLimitWithoutWrapping) {
+  EXPECT_EQ(DigitsValue("2147483648", 10, 2147483648u), 2147483648u);
+  EXPECT_EQ(DigitsValue("2147483649", 10, 2147483648u), std::nullopt);
+  EXPECT_EQ(DigitsValue("18446744073709551615", 10, UINT64_MAX), UINT64_MAX);
+  EXPECT_EQ(DigitsValue("18446744073709551616", 10, UINT64_MAX), std::nullopt);
+  EXPECT_EQ(DigitsValue("fF", 16, 255), 255u);
+  EXPECT_EQ(DigitsValue("fF", 10, 255), std::nullopt);
+  EXPECT_EQ(DigitsValue("", 10, 255), std::nullopt);
+}
+
+TEST(SplitLines, EndsLinesAtLfAndCrLfAndALoneCrOnlyWhenAsked) {
+  using Lines = std::vector<std::string_view>;
+  EXPECT_EQ(SplitLines("a\r\nb\rc\n\nd\r", true), (Lines{"a", "b", "c", "", "d"}));
+  EXPECT_EQ(SplitLines("a\r\nb\rc\n\nd\r", false), (Lines{"a", "b\rc", "", "d"}));
+  EXPECT_EQ(SplitLines("", false), Lines{});
+}
+
 TEST(Errors, MessagesCarryTheirSubject) {
   EXPECT_STREQ(EIniFileException("/x/jazyk.ini").what(), "Unable to write to /x/jazyk.ini");
   EXPECT_STREQ(EListError(0).what(), "List index out of bounds (0)");

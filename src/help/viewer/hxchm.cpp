@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "help/viewer/hxchmdir.h"
+#include "platform/convert.h"
 #include "platform/cp1250.h"
 
 namespace hxviewer {
@@ -36,12 +37,7 @@ uint16_t U16(const std::string& s, size_t at) {
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (Lower(s[i]) != Lower(prefix[i])) return false;
-  return true;
-}
+using platform::StartsWithNoCase;
 
 // The character references of attribute values: named ones of HTML's own
 // five, decimal and hexadecimal numbers. Anything else stays as written.
@@ -337,10 +333,8 @@ std::optional<std::string> PopupTopicText(std::string_view file, uint32_t contex
       if (found) break;
       std::string_view rest = line.substr(6);
       while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
-      uint64_t n = 0;
-      size_t digits = 0;
-      while (digits < rest.size() && digits < 10 && rest[digits] >= '0' && rest[digits] <= '9')
-        n = n * 10 + static_cast<uint64_t>(rest[digits++] - '0');
+      const size_t digits = std::min<size_t>(rest.find_first_not_of("0123456789"), std::min<size_t>(rest.size(), 10));
+      const uint64_t n = platform::DigitsValue(rest.substr(0, digits), 10, UINT64_MAX).value_or(0);
       inTopic = digits > 0 && n == context &&
                 (digits == rest.size() || std::isspace(static_cast<unsigned char>(rest[digits])));
       found = inTopic;
