@@ -62,9 +62,10 @@ int main(int argc, char** argv) {
     std::printf("protocol of %6d questions: %8.1f ms, %d lines\n", sizes[k], seconds[k] * 1e3,
                 form.reVystup->LineCount());
 
-    // Not part of the figure above: the view lays out what lies below it
-    // while the program waits for input, and "Uprav info" then rewrites the
-    // header of the laid-out text.
+    // Not part of the figure above: whatever the view still lays out while
+    // the program waits for input (nothing is left: the document lays the
+    // text out whole inside PripravVystup), and "Uprav info" then rewriting
+    // the header of the laid-out text.
     QElapsedTimer waited;
     waited.start();
     const QTextDocument& doc = *form.reVystup->document();

@@ -38,9 +38,12 @@ void SaveSettings(const std::string& fileName);
 
 // The text of the key in the current language. A key that is missing or empty
 // is written into the table as "!_" + key, and that text is returned, so a
-// translator finds every text still to be done. While a platform::ProfileBatch
-// is open (an event handler runs), the placeholders wait for its end and go
-// into the table together.
+// translator finds every text still to be done.
+// The write may come later than the call: while a platform::ProfileBatch is
+// open (toolkit::Invoke opens one around every event handler), the
+// placeholders wait and go into the table together when the outermost
+// handler ends, and a refused write is reported there, in the standard error
+// box, not by this call.
 std::string LangText(const std::string& key);
 
 // The language names, i.e. the sections of the table in the file's order.

@@ -1,8 +1,10 @@
 #pragma once
 // Profile (INI) files: sections in square brackets and key=value lines, in
-// code page 1250. Every call reads the file afresh and every write replaces
-// it whole through a temporary file, so nothing is held open between calls
-// and another program's change is seen by the next call.
+// code page 1250. Every call looks at the file on disk: a parsed copy is
+// used again only while the file's stamp (identity, size, change times) is
+// unchanged, so another program's change is seen by the next call. Every
+// write replaces the file whole through a temporary file, and nothing is held
+// open between calls.
 //
 // Reading: section and key names match without regard to letter case (code
 // page 1250 letters included), the first matching section and the first

@@ -130,7 +130,8 @@ std::string TfHodnoceni::RadekHlavicky(int i) const {
 
 void TfHodnoceni::PripravVystup() {
   // Built as lines of formatted pieces and handed to the document in one
-  // step: a run of thousands of questions opens at once.
+  // step, which lays the protocol out whole before the screen shows; a run of
+  // thousands of questions waits for that under the busy cursor.
   std::vector<TTextLine> lines;
   for (int i = 0; i < kRadkuHlavicky; ++i) lines.push_back({{RadekHlavicky(i), true, {}}});
   lines.push_back({{std::string(kDelkaCary, '-'), true, {}}});

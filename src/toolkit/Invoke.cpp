@@ -15,8 +15,10 @@ const char* const kBeingDestroyed = "BeingDestroyed";
 void SetErrorBox(TErrorBox box) { g_errorBox = box; }
 
 void Invoke(const std::function<void()>& handler) {
-  // What the handler writes in bursts (the texts a screen finds missing) goes
-  // to the files together when it ends.
+  // What the handler writes in bursts goes to the files together when the
+  // outermost handler ends: a caption lookup (LangText) that finds a text
+  // missing writes the language table here, not where it was called, and a
+  // refused write is shown here.
   platform::ProfileBatch batch;
   if (!g_errorBox) {
     handler();

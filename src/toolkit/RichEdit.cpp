@@ -45,9 +45,10 @@ void TRichEdit::AddLines(const std::vector<TTextLine>& lines) {
   // A read-only text built by program has nothing to undo.
   const bool undo = doc->isUndoRedoEnabled();
   doc->setUndoRedoEnabled(false);
-  // Without a page the layout skips every change; given back its page, it
-  // lays out the whole text afresh, the visible part first and the rest in
-  // steps while the program waits for input, as for any new text.
+  // Without a page the layout skips every change, so the lines go in without
+  // being laid out one at a time. Given back its page, the document lays out
+  // the whole text at once, here, before the caller goes on: for a long text
+  // that layout is most of the time this call takes.
   const QSizeF page = doc->pageSize();
   doc->setPageSize(QSizeF(0, 0));
   // The visible cursor stays put: carried to the end, showing it would lay
