@@ -47,7 +47,8 @@ std::string Unescaped(const std::string& text) {
 // What a read gives back of a value written as this text.
 std::string AsRead(std::string_view text) {
   constexpr std::string_view kBlanks = " \t";
-  return std::string(platform::TrimOf(platform::TrimOf(text, kBlanks).substr(0, platform::ProfileFile::kValueMax), kBlanks));
+  const std::string_view kept = platform::TrimOf(text, kBlanks).substr(0, platform::ProfileFile::kValueMax);
+  return std::string(platform::TrimOf(kept, kBlanks));
 }
 
 std::string TableOfLanguages() { return platform::ProgramDir() + kLanguageTable; }
