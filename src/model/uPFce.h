@@ -40,3 +40,14 @@ bool DownloadFile(const std::string& url, const std::string& fileName, const pla
 // kVersionFileMaxBytes, raises EInOutError, a first line that is not a whole
 // number EConvertError; then neither output is set.
 void ReadVersionFile(const std::string& fileName, int32_t& number, std::string& notes);
+
+// ReadVersionFile that never throws: false, with neither output set, for a
+// file it refuses, and the reason on standard error, as for a failed download.
+bool TryReadVersionFile(const std::string& fileName, int32_t& number, std::string& notes);
+
+// Where the update check may keep its copy of the version file: beside the
+// program, or with inUserCache in "zorvik" in the user's cache folder (made
+// for the user alone when missing); "" when that folder takes no file. A full
+// disk still takes the empty file this tries, so a download into it may yet
+// fail to store the data.
+std::string VersionFilePath(bool inUserCache);

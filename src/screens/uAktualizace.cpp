@@ -1,15 +1,11 @@
 #include "screens/uAktualizace.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "model/uDApp.h"
 #include "model/uPFce.h"
 #include "platform/appdir.h"
 #include "platform/cp1250.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/userdirs.h"
 #include "screens/ScreenWidgets.h"
 
 using namespace toolkit;
@@ -48,46 +44,10 @@ TfAktualizace::TfAktualizace() : TForm("fAktualizace") {
   lAktual->move(Label1->x() + Label1->width() + 6, lAktual->y());
 }
 
-namespace {
-
-// Whether a file can be put in place at the path: the check a download makes
-// before it fetches anything.
-bool TakesFile(const std::string& path) {
-  try {
-    platform::AtomicFileWriter probe(path);
-    return true;
-  } catch (const platform::Exception&) {
-    return false;
-  }
-}
-
-}  // namespace
-
-std::string TfAktualizace::SouborVerze(bool vMezipameti) {
-  if (!vMezipameti) {
-    const std::string beside = platform::ProgramDir() + kVersionFileName;
-    return TakesFile(beside) ? beside : std::string();
-  }
-  // A program installed where its user may not write still learns of updates.
-  const std::string cache = platform::UserCacheHome();
-  if (cache.empty()) return {};
-  const std::string folder = cache + "/zorvik";
-  std::error_code ignored;  // a folder that cannot be made fails the probe
-  // A cache folder made here is the user's alone, as the desktop's rules ask.
-  if (!std::filesystem::exists(cache, ignored) && std::filesystem::create_directories(cache, ignored)) {
-    std::filesystem::permissions(cache, std::filesystem::perms::owner_all, ignored);
-  }
-  std::filesystem::create_directory(folder, ignored);
-  const std::string there = platform::PathText(folder) + "/" + kVersionFileName;
-  return TakesFile(there) ? there : std::string();
-}
-
 bool TfAktualizace::NactiVerzi(const std::string& soubor) {
   int32_t newest = 0;
   std::string notes;
-  try {
-    ReadVersionFile(soubor, newest, notes);
-  } catch (const platform::Exception&) {
+  if (!TryReadVersionFile(soubor, newest, notes)) {
     lAktual->SetCaption("");
     Memo1->Clear();
     return false;

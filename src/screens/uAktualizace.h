@@ -29,12 +29,6 @@ class TfAktualizace : public toolkit::TForm {
   // instead of showing the verdict of an earlier check.
   bool NactiVerzi(const std::string& soubor);
 
-  // Where the check may keep its copy of the version file: beside the
-  // program, or with vMezipameti in the user's cache folder; "" when that
-  // folder takes no file. A full disk still takes the empty file this tries,
-  // so a download into it may yet fail to store the data.
-  static std::string SouborVerze(bool vMezipameti);
-
  private:
   void Rozmisti();
 };

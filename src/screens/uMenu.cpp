@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "model/uDApp.h"
 #include "model/uDTest.h"
+#include "model/uPFce.h"
 #include "screens/uAktualizace.h"
 #include "screens/uMain.h"
 #include "screens/uNTest.h"
@@ -223,7 +224,7 @@ void TfMenu::ZjistiNV() {
   // takes no file at all.
   bool downloadFailed = false;
   for (const bool vMezipameti : {false, true}) {
-    const std::string soubor = TfAktualizace::SouborVerze(vMezipameti);
+    const std::string soubor = VersionFilePath(vMezipameti);
     if (soubor.empty()) continue;
     bool notStored = false;
     if (DownloadFile(AdresaVerze, soubor, LimityVerze, &notStored)) {

@@ -138,7 +138,12 @@ TEST_F(UpdateCheck, AnUnreadableVersionFileIsAFailedDownloadNotTheLastVerdict) {
     SCOPED_TRACE(page.substr(0, 40));
     MessageBoxes::Clear();
     Serve(page);
+    testing::internal::CaptureStderr();
     Check();
+    // Whoever looks after the computer learns why, as for a failed transfer.
+    const std::string why = testing::internal::GetCapturedStderr();
+    EXPECT_NE(why.find("inf.dat"), std::string::npos) << why;
+    EXPECT_NE(why.find("'" + page.substr(0, std::min<size_t>(page.find('\r'), 5))), std::string::npos) << why;
     EXPECT_FALSE(resultShown);
     ExpectFailureMessage();
     EXPECT_EQ(Verdict(), "");
