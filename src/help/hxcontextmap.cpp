@@ -59,7 +59,7 @@ std::string CurrentDirectory() {
   std::string buf(PATH_MAX, '\0');
   if (!::getcwd(buf.data(), buf.size())) return "/";
   buf.resize(std::char_traits<char>::length(buf.c_str()));
-  return platform::Utf8ToCp1250(buf);
+  return platform::PathText(buf);
 }
 
 std::string Normalized(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }

@@ -165,8 +165,15 @@ TEST_F(ContextMap, IncludesAreRelativeToTheIncludingFileWhateverTheWorkingDirect
   THelpContextMap map(nullptr);
   map.SetFileName("project.hpj");
   EXPECT_EQ(map.LookupContext("DEEP"), 8);
+  // ... under a working folder whose name code page 1250 cannot hold.
+  const std::string cyrillic = "\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82\xD1\x8B";
+  Write(cyrillic + "/map.hpj", "[MAP]\nHERE=5\n");
+  std::filesystem::current_path(dir_.File(cyrillic));
+  THelpContextMap there(nullptr);
+  there.SetFileName("map.hpj");
+  EXPECT_EQ(there.LookupContext("HERE"), 5);
   std::filesystem::current_path(cwd);
-  EXPECT_TRUE(shown_.empty());
+  EXPECT_TRUE(shown_.empty()) << shown_[0].text;
 }
 
 TEST_F(ContextMap, MissingIncludeIsReportedAndReadingGoesOn) {
