@@ -223,10 +223,17 @@ void RemoveLeftovers(const std::string& dir) {
 }
 
 // Makes the new name durable: the folder's entry is on disk once this returns.
+SyncFunction& SyncSeam() {
+  static SyncFunction sync;
+  return sync;
+}
+
+int Sync(int fd) { return SyncSeam() ? SyncSeam()(fd) : ::fsync(fd); }
+
 void SyncDir(const std::string& dir, const std::string& shown) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw EInOutError::FromErrno(shown, errno);
-  const int rc = ::fsync(fd);
+  const int rc = Sync(fd);
   const int err = errno;
   ::close(fd);
   // Some file systems cannot sync a folder; there is nothing more to do on them.
@@ -316,7 +323,7 @@ bool AtomicFileWriter::PutInPlace(bool replace, FileStamp* stamp) {
     if (::fchown(fd_, uid_, gid_) != 0 && ::fchown(fd_, static_cast<uid_t>(-1), gid_) != 0) mode &= ~070u;
     if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) Fail(errno);
   }
-  if (::fsync(fd_) != 0) Fail(errno);
+  if (Sync(fd_) != 0) Fail(errno);
   // The file stays open, and so locked, until it has its name: a closed one
   // would be taken for a leftover by another program's save and removed.
   if (replace) {
@@ -348,6 +355,8 @@ bool AtomicFileWriter::PutInPlace(bool replace, FileStamp* stamp) {
 void AtomicFileWriter::Commit(FileStamp* stamp) { PutInPlace(true, stamp); }
 
 bool AtomicFileWriter::CommitNew() { return PutInPlace(false, nullptr); }
+
+void SetSyncFunction(SyncFunction sync) { SyncSeam() = std::move(sync); }
 
 void WriteFileAtomic(const std::string& path, const std::string& data, FileStamp* stamp) {
   AtomicFileWriter writer(path);

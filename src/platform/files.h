@@ -5,6 +5,7 @@
 // file system's bytes here.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -67,6 +68,12 @@ class FileReader {
 // synced after the rename, so the new name survives a power loss.
 // With stamp, also the stamp of the file as this save left it.
 void WriteFileAtomic(const std::string& path, const std::string& data, FileStamp* stamp = nullptr);
+
+// The system call that puts a file's or a folder's data on disk (fsync), for
+// every save above; tests put one in that records what is synced and when,
+// and calls the system's. Null restores the system's.
+using SyncFunction = std::function<int(int fd)>;
+void SetSyncFunction(SyncFunction sync);
 
 // The same, for a file that must not replace another: false, with nothing
 // written, when a file of that name exists at the moment it would be put in place.

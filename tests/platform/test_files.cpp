@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/TestSupport.h"
 #include "platform/errors.h"
@@ -36,6 +39,35 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+TEST(Files, ASaveSyncsItsDataBeforeTheRenameAndTheFolderAfterIt) {
+  TempDir dir;
+  const std::string path = dir.File("test.sst");
+  testsupport::WriteBytes(path, "old");
+  // Each sync: what the descriptor names, and what the file's name holds at that moment.
+  std::vector<std::pair<std::string, std::string>> synced;
+  SetSyncFunction([&](int fd) {
+    const std::filesystem::path named = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd));
+    synced.emplace_back(named.string(), testsupport::ReadBytes(path));
+    return ::fsync(fd);
+  });
+  WriteFileAtomic(path, "new");
+  ASSERT_TRUE(WriteFileNew(dir.File("other.sst"), "x"));
+  SetSyncFunction(nullptr);
+
+  ASSERT_EQ(synced.size(), 4u);
+  const std::filesystem::path folder = std::filesystem::canonical(dir.Path());
+  for (size_t save : {0u, 2u}) {
+    // The data, while the file still has its temporary name and the old file stands.
+    EXPECT_EQ(std::filesystem::path(synced[save].first).parent_path(), folder);
+    EXPECT_NE(std::filesystem::path(synced[save].first).filename(), "test.sst");
+    EXPECT_NE(std::filesystem::path(synced[save].first).filename(), "other.sst");
+    // Then the folder, once the new name is in it.
+    EXPECT_EQ(std::filesystem::path(synced[save + 1].first), folder);
+  }
+  EXPECT_EQ(synced[0].second, "old");
+  EXPECT_EQ(synced[1].second, "new");
 }
 
 TEST(Files, RefusedWriteKeepsTheOldFile) {
