@@ -409,11 +409,7 @@ std::string VratRN(const std::string& text, int n) {
 int TiskVRT(const std::string& text, const TFontSpec& font, int x, int y) { return DrawLines(text, {font}, x, y); }
 
 int MarginPixels(int printable, int mm, int fullMm) {
-  const int64_t a = static_cast<int64_t>(printable) * mm;
-  int64_t q = a / fullMm;
-  const int64_t twice = 2 * (a % fullMm);
-  if (twice > fullMm || (twice == fullMm && q % 2 != 0)) ++q;
-  return static_cast<int>(q);
+  return static_cast<int>(platform::DivRoundHalfEven(static_cast<int64_t>(printable) * mm, fullMm));
 }
 
 void PrintTest(const TPrintSettings& settings, const TRoleFonts& fonts, const TPictureLoader& load) {

@@ -133,8 +133,13 @@ TEST_F(PrintLayout, EveryJobStandsWhereTheMarginsAndTheLinesPutIt) {
   const int N = SirkaTextu("999.)", kFonts.Otazky), A = SirkaTextu("a.)", kFonts.Odpovedi);
   const int questionH = VyskaTextu("Ot\xE1zka 2", kFonts.Otazky);
   const int answerH = VyskaTextu("1.1", kFonts.Odpovedi);
-  const std::string wrapped = ZalomitText(wrapping, W - N, kFonts.Otazky);
-  ASSERT_GT(VratPR(wrapped), 1);
+  // The long question in the lines it must take, written out: as many whole
+  // words as fit the column beside the numbers, the rest on the next line.
+  const std::vector<std::string> wrapped = {
+      "slovo1 slovo2 slovo3 slovo4 slovo5 slovo6 slovo7 slovo8 slovo9 slovo10 slovo11 slovo12 slovo13 slovo14",
+      "slovo15 slovo16 slovo17 slovo18 slovo19 slovo20 slovo21 slovo22 slovo23 slovo24"};
+  ASSERT_LE(SirkaTextu(wrapped[0], kFonts.Otazky), W - N);
+  ASSERT_GT(SirkaTextu(wrapped[0] + " slovo15", kFonts.Otazky), W - N);
 
   std::vector<std::string> paper = {Text(L, T, heading + " (Varianta: 1)"), Text(L + N, T + titleH, "Jm\xE9no:"),
                                     Text(L + N, T + titleH + headerH, "Datum:"),
@@ -143,8 +148,10 @@ TEST_F(PrintLayout, EveryJobStandsWhereTheMarginsAndTheLinesPutIt) {
   paper.push_back("line " + std::to_string(L) + "," + std::to_string(y - 15) + "-" + std::to_string(L + W) + "," +
                   std::to_string(y - 15) + " pen 2");
   paper.push_back(Text(L, y, "1)"));
-  for (int k = 1; k <= VratPR(wrapped); ++k) paper.push_back(Text(L + N, y + (k - 1) * questionH, VratRN(wrapped, k)));
-  y += VratPR(wrapped) * questionH;
+  for (const std::string& line : wrapped) {
+    paper.push_back(Text(L + N, y, line));
+    y += questionH;
+  }
   for (const char* answer : {"a) 1.1", "b) 1.2"}) {
     paper.push_back(Text(L + N, y, std::string(answer, 2)));
     paper.push_back(Text(L + N + A, y, answer + 3));
