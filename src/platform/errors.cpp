@@ -73,6 +73,12 @@ EIniFileException EIniFileException::Unreadable(const EInOutError& cause) {
   return EIniFileException(Message{}, cause.what());
 }
 
+EIniFileException EIniFileException::Refused(const std::string& path, const EInOutError& cause) {
+  EIniFileException e(path);
+  e.reason_ = cause.what();
+  return e;
+}
+
 EIniFileException EIniFileException::InvalidKey(const std::string& key) {
   return EIniFileException(Message{}, "Unable to write the key '" + Quoted(key) +
                                           "': a key may not contain \"=\" nor begin with \";\" or \"[\"");

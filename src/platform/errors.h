@@ -57,10 +57,16 @@ class EIniFileException : public Exception {
   // A file that exists but cannot be read, so cannot be changed either: its
   // read error, which names the cause a write refusal would hide.
   static EIniFileException Unreadable(const EInOutError& cause);
+  // A write the system refused: the message names the file alone, as the
+  // standard error box shows it, and Reason keeps why.
+  static EIniFileException Refused(const std::string& path, const EInOutError& cause);
+  // Why the system refused the write; empty where the message says it all.
+  const std::string& Reason() const { return reason_; }
 
  private:
   struct Message {};
   EIniFileException(Message, const std::string& text) : Exception(text) {}
+  std::string reason_;
 };
 
 // A list index outside the list: "List index out of bounds (%d)".

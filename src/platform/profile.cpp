@@ -1,6 +1,8 @@
 #include "platform/profile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,13 +19,7 @@
 namespace platform {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view Trim(std::string_view s) { return TrimOf(s, " \t\r\v\f"); }
 
 // Names and values are C strings to the callers: a zero byte ends them.
 std::string_view CutAtNul(std::string_view s) { return s.substr(0, s.find('\0')); }
@@ -70,11 +66,19 @@ std::string ReadForWriting(const std::string& path) {
   }
 }
 
+// The box names the file alone; why the system refused goes with the
+// exception and to standard error, for whoever looks after the computer.
+[[noreturn]] void RefuseWrite(const std::string& path, const EInOutError& cause) {
+  std::fprintf(stderr, "%s: unable to write to %s: %s\n", program_invocation_short_name, Cp1250ToUtf8(path).c_str(),
+               Cp1250ToUtf8(cause.what()).c_str());
+  throw EIniFileException::Refused(path, cause);
+}
+
 void Store(const std::string& path, const std::string& data) {
   try {
     WriteFileAtomic(path, data);
-  } catch (const EInOutError&) {
-    throw EIniFileException(path);
+  } catch (const EInOutError& e) {
+    RefuseWrite(path, e);
   }
 }
 
@@ -90,23 +94,13 @@ std::string OneLine(std::string_view s, bool trim) {
   return out;
 }
 
+// "0x" and one to eight hexadecimal digits, after an optional sign.
 std::optional<int64_t> TryHex(std::string_view s) {
-  bool negative = false;
-  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  if (s.size() < 3 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X') || s.size() > 2 + 8) return std::nullopt;
-  int64_t v = 0;
-  for (char c : s.substr(2)) {
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
-    v = v * 16 + d;
-  }
-  return negative ? -v : v;
+  const bool negative = TakeSign(s);
+  if (s.size() < 3 || s.size() > 2 + 8 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return std::nullopt;
+  const auto v = DigitsValue(s.substr(2), 16, UINT32_MAX);
+  if (!v) return std::nullopt;
+  return negative ? -static_cast<int64_t>(*v) : static_cast<int64_t>(*v);
 }
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -378,24 +372,6 @@ std::string ReadValue(std::string_view data, std::string_view section, std::stri
   return Document(data).Value(section, key, def);
 }
 
-std::vector<std::string> SectionNames(std::string_view data) { return Document(data).Sections(); }
-
-std::vector<std::string> SectionKeys(std::string_view data, std::string_view section) {
-  return Document(data).Keys(section);
-}
-
-std::string WithValue(std::string_view data, std::string_view section, std::string_view key, std::string_view value) {
-  Document doc(data);
-  doc.Set(section, key, value);
-  return doc.Bytes();
-}
-
-std::optional<std::string> WithoutSection(std::string_view data, std::string_view section) {
-  Document doc(data);
-  if (!doc.Erase(section)) return std::nullopt;
-  return doc.Bytes();
-}
-
 }  // namespace profile
 
 namespace {
@@ -499,8 +475,8 @@ void Change(const std::string& path, const std::function<bool(profile::Document&
   FileStamp stamp;
   try {
     WriteFileAtomic(path, doc->Bytes(), &stamp);
-  } catch (const EInOutError&) {
-    throw EIniFileException(path);
+  } catch (const EInOutError& e) {
+    RefuseWrite(path, e);
   }
   Cache().Put(path, stamp, std::move(doc));
 }

@@ -197,12 +197,6 @@ class Document {
 bool SameName(std::string_view a, std::string_view b);
 
 std::string ReadValue(std::string_view data, std::string_view section, std::string_view key, std::string_view def);
-std::vector<std::string> SectionNames(std::string_view data);
-std::vector<std::string> SectionKeys(std::string_view data, std::string_view section);
-// The bytes after writing the value.
-std::string WithValue(std::string_view data, std::string_view section, std::string_view key, std::string_view value);
-// The bytes without the section; nullopt when the data has no such section.
-std::optional<std::string> WithoutSection(std::string_view data, std::string_view section);
 
 }  // namespace profile
 

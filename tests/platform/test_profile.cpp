@@ -222,11 +222,16 @@ TEST(ProfileWrite, RefusedWritesNameTheFileAndKeepIt) {
   WriteBytes(path, "[A]\r\na=1\r\n");
   ::chmod(path.c_str(), 0444);
   ProfileFile ini(path);
+  testing::internal::CaptureStderr();
   try {
     ini.WriteString("A", "a", "2");
     ADD_FAILURE() << "write to a read-only file succeeded";
   } catch (const EIniFileException& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+    // The system's reason is kept, and said on standard error.
+    EXPECT_NE(e.Reason().find("Permission denied"), std::string::npos) << e.Reason();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("unable to write to " + path + ": " + e.Reason()), std::string::npos) << said;
   }
   EXPECT_THROW(ini.EraseSection("A"), EIniFileException);
   EXPECT_EQ(ReadBytes(path), "[A]\r\na=1\r\n");
