@@ -35,7 +35,7 @@ constexpr std::array<const char*, 3> kShowTypes = {"stDefault", "stMain", "stPop
 
 // The viewer opens the file by the name the file system knows, which the code
 // page 1250 text of a folder beyond that code page (a Russian home) has lost.
-THelpWindow ViewerCall(THelpWindow caller, const char* file, uint32_t command, uintptr_t data) {
+THelpHandle ViewerCall(THelpHandle caller, const char* file, uint32_t command, uintptr_t data) {
   THtmlHelpProc entry = HtmlHelpEntry();
   if (!entry) return 0;
   if (!file) return entry(caller, nullptr, command, data);
@@ -124,7 +124,7 @@ std::string THelpRouter::ResolveHelpFile() const {
   return file;
 }
 
-THelpWindow THelpRouter::HelpWindowHandle() const {
+THelpHandle THelpRouter::HelpWindowHandle() const {
   if (const void* form = ActiveHelpForm()) {
     const THelpForm info = application_.FormInfo(form);
     if (info.Handle != 0) return info.Handle;
@@ -214,8 +214,8 @@ bool THelpRouter::ShowHtmlPopup(int32_t X, int32_t Y, int32_t Context, const std
   return CallViewer(HelpWindowHandle(), nullptr, HH_DISPLAY_TEXT_POPUP, record) != 0;
 }
 
-THelpWindow THelpRouter::CallViewer(THelpWindow caller, const char* file, uint32_t command, uintptr_t data) {
-  const THelpWindow shown = ViewerCall(caller, file, command, data);
+THelpHandle THelpRouter::CallViewer(THelpHandle caller, const char* file, uint32_t command, uintptr_t data) {
+  const THelpHandle shown = ViewerCall(caller, file, command, data);
   if (shown == 0) {
     std::string named;
     const THelpFailure reason = HtmlHelpLastFailure(named);

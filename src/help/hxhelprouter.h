@@ -23,7 +23,7 @@ using THelpEvent = std::function<bool(uint16_t Command, int32_t Data, bool& Call
 // A form as the router needs it: its window (0 while it has none) and its own
 // help file name.
 struct THelpForm {
-  THelpWindow Handle = 0;
+  THelpHandle Handle = 0;
   std::string HelpFile;
 };
 
@@ -38,7 +38,7 @@ class THelpApplication {
   virtual bool HelpCommand(uint16_t command, int32_t data) = 0;
   virtual std::string HelpFile() const = 0;
   virtual bool HandleAllocated() const = 0;
-  virtual THelpWindow Handle() const = 0;
+  virtual THelpHandle Handle() const = 0;
   // The screen's active form, or else its active custom form; null for none.
   virtual const void* ActiveForm() const = 0;
   virtual THelpForm FormInfo(const void* form) const = 0;
@@ -99,10 +99,10 @@ class THelpRouter : public TComponent {
   void CheckSingleRouter() const;
   const void* ActiveHelpForm() const;
   std::string ResolveHelpFile() const;
-  THelpWindow HelpWindowHandle() const;
+  THelpHandle HelpWindowHandle() const;
   // A viewer call; one that shows nothing for a reason the viewer names is
   // reported to the application.
-  THelpWindow CallViewer(THelpWindow caller, const char* file, uint32_t command, uintptr_t data);
+  THelpHandle CallViewer(THelpHandle caller, const char* file, uint32_t command, uintptr_t data);
 
   THelpApplication& application_;
   const void* ownerForm_;

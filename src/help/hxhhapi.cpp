@@ -73,7 +73,7 @@ void ResetHtmlHelp() {
 
 int HtmlHelpLoadAttempts() { return g_attempts; }
 
-int WinHelpA(THelpWindow window, const char* file, uint32_t command, uintptr_t data) {
+int WinHelpA(THelpHandle window, const char* file, uint32_t command, uintptr_t data) {
   if (g_winHelp) return g_winHelp(window, file, command, data);
   return 0;
 }

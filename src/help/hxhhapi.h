@@ -21,9 +21,10 @@ constexpr uint32_t HH_DISPLAY_TEXT_POPUP = 14;
 constexpr uint32_t HH_HELP_CONTEXT = 15;
 constexpr uint32_t HH_CLOSE_ALL = 18;
 
-// A window as the viewer calls see it: the address of the toolkit's window
-// object, 0 for none. The viewer only compares it with windows that exist.
-using THelpWindow = uintptr_t;
+// A window as the viewer calls pass it, a number: the address of the
+// toolkit's window object, 0 for none. The viewer only compares it with
+// windows that exist. (The viewer's own window class is hxviewer::THelpWindow.)
+using THelpHandle = uintptr_t;
 
 struct THHPoint {
   int32_t x = 0;
@@ -51,7 +52,7 @@ struct THHPopup {
 // The entry point: data is a context number, a THHPopup*, a keyword pointer or
 // 0, by command. File names are as the file system names them; "file.chm::/inner" names
 // a file inside the help file.
-using THtmlHelpProc = THelpWindow (*)(THelpWindow caller, const char* file, uint32_t command, uintptr_t data);
+using THtmlHelpProc = THelpHandle (*)(THelpHandle caller, const char* file, uint32_t command, uintptr_t data);
 constexpr const char* kHtmlHelpEntry = "HtmlHelpA";
 
 // The library's file name, looked for in the program's folder.
@@ -93,8 +94,8 @@ int HtmlHelpLoadAttempts();
 
 // WinHelp has no viewer on Linux: its stand-in shows nothing and answers 0.
 // Tests replace it to see what the router sends.
-using TWinHelpProc = int (*)(THelpWindow window, const char* file, uint32_t command, uintptr_t data);
-int WinHelpA(THelpWindow window, const char* file, uint32_t command, uintptr_t data);
+using TWinHelpProc = int (*)(THelpHandle window, const char* file, uint32_t command, uintptr_t data);
+int WinHelpA(THelpHandle window, const char* file, uint32_t command, uintptr_t data);
 void SetWinHelpProc(TWinHelpProc proc);  // null: the stand-in
 
 }  // namespace help

@@ -14,8 +14,8 @@ namespace {
 using toolkit::Application;
 using toolkit::TForm;
 
-help::THelpWindow WindowOf(const QWidget* widget) {
-  return widget && widget->windowHandle() ? reinterpret_cast<help::THelpWindow>(widget) : 0;
+help::THelpHandle WindowOf(const QWidget* widget) {
+  return widget && widget->windowHandle() ? reinterpret_cast<help::THelpHandle>(widget) : 0;
 }
 
 class TToolkitHelpApplication : public help::THelpApplication {
@@ -29,7 +29,7 @@ class TToolkitHelpApplication : public help::THelpApplication {
   }
   std::string HelpFile() const override { return Application() ? Application()->HelpFile() : std::string(); }
   bool HandleAllocated() const override { return Application() != nullptr; }
-  help::THelpWindow Handle() const override { return Application() ? WindowOf(Application()->MainForm()) : 0; }
+  help::THelpHandle Handle() const override { return Application() ? WindowOf(Application()->MainForm()) : 0; }
   const void* ActiveForm() const override { return TForm::ActiveForm(); }
   help::THelpForm FormInfo(const void* form) const override {
     const auto* f = static_cast<const TForm*>(form);

@@ -16,7 +16,7 @@ using namespace help;
 namespace {
 
 struct TCall {
-  THelpWindow caller;
+  THelpHandle caller;
   std::optional<std::string> file;  // nullopt: no file passed
   uint32_t command;
   uintptr_t data;
@@ -26,9 +26,9 @@ struct TCall {
 };
 
 std::vector<TCall> g_calls;
-THelpWindow g_answer = 77;
+THelpHandle g_answer = 77;
 
-THelpWindow Record(THelpWindow caller, const char* file, uint32_t command, uintptr_t data) {
+THelpHandle Record(THelpHandle caller, const char* file, uint32_t command, uintptr_t data) {
   TCall call{caller, file ? std::optional<std::string>(file) : std::nullopt, command, data, {}, {}};
   if (command == HH_DISPLAY_TEXT_POPUP && data) {
     call.popup = *reinterpret_cast<const THHPopup*>(data);
@@ -40,7 +40,7 @@ THelpWindow Record(THelpWindow caller, const char* file, uint32_t command, uintp
 
 std::vector<TCall> g_winHelp;
 int g_winHelpAnswer = 1;
-int RecordWinHelp(THelpWindow window, const char* file, uint32_t command, uintptr_t data) {
+int RecordWinHelp(THelpHandle window, const char* file, uint32_t command, uintptr_t data) {
   g_winHelp.push_back({window, std::string(file ? file : ""), command, data, {}, {}});
   return g_winHelpAnswer;
 }
@@ -56,7 +56,7 @@ class TFakeApplication : public THelpApplication {
   }
   std::string HelpFile() const override { return helpFile; }
   bool HandleAllocated() const override { return true; }
-  THelpWindow Handle() const override { return 900; }
+  THelpHandle Handle() const override { return 900; }
   const void* ActiveForm() const override { return activeForm; }
   THelpForm FormInfo(const void* form) const override { return form == &formA ? formA : formB; }
   THHPoint CursorPos() const override { return cursor; }

@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "help/hxhhapi.h"
@@ -655,7 +656,7 @@ QColor PopupColour(int32_t colour, const QColor& own) {
   return QColor(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
 }
 
-help::THelpWindow ShowPopup(const char* file, uintptr_t data) {
+help::THelpHandle ShowPopup(const char* file, uintptr_t data) {
   const auto* record = reinterpret_cast<const help::THHPopup*>(data);
   if (!record || record->cbStruct < static_cast<int32_t>(sizeof(help::THHPopup))) return 0;
   QString text = FromCp1250(record->pszText);
@@ -681,10 +682,10 @@ help::THelpWindow ShowPopup(const char* file, uintptr_t data) {
                                PopupColour(record->clrBackground, palette.color(QPalette::ToolTipBase)), margins);
   Popup() = popup;
   popup->ShowAt(QPoint(record->pt.x, record->pt.y));
-  return reinterpret_cast<help::THelpWindow>(static_cast<QWidget*>(popup));
+  return reinterpret_cast<help::THelpHandle>(static_cast<QWidget*>(popup));
 }
 
-help::THelpWindow Dispatch(const char* file, uint32_t command, uintptr_t data) {
+help::THelpHandle Dispatch(const char* file, uint32_t command, uintptr_t data) {
   LastFailure() = {};
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   if (command == help::HH_CLOSE_ALL) {
@@ -718,7 +719,7 @@ help::THelpWindow Dispatch(const char* file, uint32_t command, uintptr_t data) {
     window->ShowContents();
   }
   window->Present();
-  return reinterpret_cast<help::THelpWindow>(static_cast<QWidget*>(window));
+  return reinterpret_cast<help::THelpHandle>(static_cast<QWidget*>(window));
 }
 
 }  // namespace
@@ -726,15 +727,19 @@ help::THelpWindow Dispatch(const char* file, uint32_t command, uintptr_t data) {
 }  // namespace hxviewer
 
 // The library's one entry point. Nothing may leave it as an exception.
-extern "C" __attribute__((visibility("default"))) help::THelpWindow HtmlHelpA(help::THelpWindow caller,
+extern "C" __attribute__((visibility("default"))) help::THelpHandle HtmlHelpA(help::THelpHandle caller,
                                                                               const char* file, uint32_t command,
                                                                               uintptr_t data) {
   (void)caller;
+  // The program hears that nothing was shown; why goes to standard error.
   try {
     return hxviewer::Dispatch(file, command, data);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Help viewer: %s\n", e.what());
   } catch (...) {
-    return 0;
+    std::fprintf(stderr, "Help viewer: an unknown error\n");
   }
+  return 0;
 }
 
 // Why the last call showed nothing, and the file that concerns.

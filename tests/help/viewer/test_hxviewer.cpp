@@ -41,10 +41,10 @@ class Viewer : public ::testing::Test {
   }
   void TearDown() override { Call(nullptr, HH_CLOSE_ALL, 0); }
 
-  static THelpWindow Call(const char* file, uint32_t command, uintptr_t data, THelpWindow caller = 0) {
+  static THelpHandle Call(const char* file, uint32_t command, uintptr_t data, THelpHandle caller = 0) {
     return HtmlHelpEntry()(caller, file, command, data);
   }
-  static QWidget* Window(THelpWindow handle) { return reinterpret_cast<QWidget*>(handle); }
+  static QWidget* Window(THelpHandle handle) { return reinterpret_cast<QWidget*>(handle); }
   static QTextBrowser* Topic(QWidget* window) { return window->findChild<QTextBrowser*>(QStringLiteral("Topic")); }
   static QWidget* PopupShown() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -89,7 +89,7 @@ std::string Viewer::chm;
 }  // namespace
 
 TEST_F(Viewer, ContentsWindowShowsTheTreeAndTheDefaultTopic) {
-  const THelpWindow handle = Call(chm.c_str(), HH_DISPLAY_TOC, 0);
+  const THelpHandle handle = Call(chm.c_str(), HH_DISPLAY_TOC, 0);
   ASSERT_NE(handle, 0u);
   QWidget* window = Window(handle);
   EXPECT_TRUE(window->isVisible());
@@ -118,7 +118,7 @@ TEST_F(Viewer, ContentsWindowShowsTheTreeAndTheDefaultTopic) {
 }
 
 TEST_F(Viewer, ContextNumbersOpenTheirTopics) {
-  const THelpWindow handle = Call(chm.c_str(), HH_HELP_CONTEXT, 1006);
+  const THelpHandle handle = Call(chm.c_str(), HH_HELP_CONTEXT, 1006);
   ASSERT_NE(handle, 0u);
   EXPECT_EQ(Topic(Window(handle))->source().path(), QStringLiteral("/sub/b.htm"));
   auto* tree = Window(handle)->findChild<QTreeWidget*>(QStringLiteral("Contents"));
@@ -127,7 +127,7 @@ TEST_F(Viewer, ContextNumbersOpenTheirTopics) {
 }
 
 TEST_F(Viewer, IndexOpensAtItsTopAndFindsKeywords) {
-  const THelpWindow handle = Call(chm.c_str(), HH_DISPLAY_INDEX, 0);
+  const THelpHandle handle = Call(chm.c_str(), HH_DISPLAY_INDEX, 0);
   ASSERT_NE(handle, 0u);
   auto* index = Window(handle)->findChild<QListWidget*>(QStringLiteral("Index"));
   ASSERT_NE(index, nullptr);
@@ -162,7 +162,7 @@ TEST_F(Viewer, PopupsFromTheTopicFileOrGivenText) {
   popup.idString = 1005;
   popup.pt = {40, 50};
   const std::string topics = chm + "::/popups.txt";
-  const THelpWindow handle = Call(topics.c_str(), HH_DISPLAY_TEXT_POPUP, reinterpret_cast<uintptr_t>(&popup));
+  const THelpHandle handle = Call(topics.c_str(), HH_DISPLAY_TEXT_POPUP, reinterpret_cast<uintptr_t>(&popup));
   ASSERT_NE(handle, 0u);
   QWidget* shown = PopupShown();
   ASSERT_EQ(shown, Window(handle));
@@ -237,7 +237,7 @@ TEST_F(Viewer, HelpWindowsTakeInputWhileAModalScreenIsOpen) {
   bool clicked = false;
   QTimer::singleShot(0, &modal, [&] {
     // The help is asked for from inside the modal screen, as F1 would.
-    const THelpWindow handle = Call(chm.c_str(), HH_HELP_CONTEXT, 1006);
+    const THelpHandle handle = Call(chm.c_str(), HH_HELP_CONTEXT, 1006);
     ASSERT_NE(handle, 0u);
     QWidget* window = Window(handle);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -249,7 +249,7 @@ TEST_F(Viewer, HelpWindowsTakeInputWhileAModalScreenIsOpen) {
     // A popup over the modal screen takes its click as well.
     THHPopup popup;
     popup.pszText = "over the screen";
-    Call(nullptr, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<uintptr_t>(&popup), reinterpret_cast<THelpWindow>(&modal));
+    Call(nullptr, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<uintptr_t>(&popup), reinterpret_cast<THelpHandle>(&modal));
     QWidget* shown = PopupShown();
     if (shown) QTest::mouseClick(shown->windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
     QApplication::processEvents();
@@ -351,7 +351,7 @@ TEST_F(Viewer, APopupNeverOutgrowsTheScreen) {
 // A page may name any file or address as a picture or a style sheet: only
 // objects of its own help file are read, everything else is missing.
 TEST_F(Viewer, PagesReadNothingButTheirOwnHelpFile) {
-  const THelpWindow handle = Call(chm.c_str(), HH_DISPLAY_TOC, 0);
+  const THelpHandle handle = Call(chm.c_str(), HH_DISPLAY_TOC, 0);
   ASSERT_NE(handle, 0u);
   QTextDocument* page = Topic(Window(handle))->document();
   // As the page's document asks for them.
@@ -390,7 +390,7 @@ TEST_F(Viewer, TheHelpWindowOpensBesideOrCentredOnTheScreenItWasAskedFrom) {
     asking.move(where == kMiddle ? area.center().x() - 85 : area.left() + 20, area.bottom() - 600);
     QRect askingFrame, help;
     QTimer::singleShot(0, &asking, [&] {
-      const THelpWindow handle = Call(chm.c_str(), HH_HELP_CONTEXT, 1006);
+      const THelpHandle handle = Call(chm.c_str(), HH_HELP_CONTEXT, 1006);
       if (handle && QTest::qWaitForWindowExposed(Window(handle))) help = Window(handle)->frameGeometry();
       askingFrame = asking.frameGeometry();
       asking.accept();
