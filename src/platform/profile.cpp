@@ -372,6 +372,12 @@ std::string ReadValue(std::string_view data, std::string_view section, std::stri
   return Document(data).Value(section, key, def);
 }
 
+std::optional<std::string> WithoutSection(std::string_view data, std::string_view section) {
+  Document doc(data);
+  if (!doc.Erase(section)) return std::nullopt;
+  return doc.Bytes();
+}
+
 }  // namespace profile
 
 namespace {

@@ -197,6 +197,8 @@ class Document {
 bool SameName(std::string_view a, std::string_view b);
 
 std::string ReadValue(std::string_view data, std::string_view section, std::string_view key, std::string_view def);
+// The bytes without the section; nullopt when the data has no such section.
+std::optional<std::string> WithoutSection(std::string_view data, std::string_view section);
 
 }  // namespace profile
 

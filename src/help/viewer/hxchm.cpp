@@ -322,13 +322,7 @@ std::optional<std::string> PopupTopicText(std::string_view file, uint32_t contex
   bool inTopic = false;
   bool found = false;
   std::vector<std::string_view> lines;
-  size_t i = 0;
-  while (i <= file.size()) {
-    size_t end = file.find('\n', i);
-    if (end == std::string_view::npos) end = file.size();
-    std::string_view line = file.substr(i, end - i);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    i = end + 1;
+  for (const std::string_view line : platform::SplitLines(file, false)) {
     if (StartsWithNoCase(line, ".topic") && (line.size() == 6 || std::isspace(static_cast<unsigned char>(line[6])))) {
       if (found) break;
       std::string_view rest = line.substr(6);
