@@ -167,4 +167,16 @@ TEST(Download, AnHttpsAddressIsNeverFollowedToPlainHttp) {
   EXPECT_STREQ(platform::RedirectProtocols("https://www.zorvik.example/inf.dat"), "https");
   EXPECT_STREQ(platform::RedirectProtocols("HTTPS://www.zorvik.example/inf.dat"), "https");
   EXPECT_STREQ(platform::RedirectProtocols("http://www.zorvik.example/inf.dat"), "http,https");
+
+  // On a real transfer: a redirect to a scheme outside the rule is refused,
+  // never followed to the address it names.
+  HttpServer server, elsewhere;
+  const std::string other = "ftp://" + elsewhere.Url("/inf.dat").substr(std::string("http://").size());
+  server.On("/inf.dat", HttpServer::Status("302 Found", "Location: " + other + "\r\n", ""));
+  TempDir dir;
+  std::string reason;
+  EXPECT_FALSE(platform::DownloadUrlToFile(server.Url("/inf.dat"), dir.File("inf.dat"), {2, 2, 2, 0}, &reason));
+  EXPECT_EQ(server.Requests(), 1);
+  EXPECT_NE(reason.find("ftp"), std::string::npos) << reason;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("inf.dat")));
 }
