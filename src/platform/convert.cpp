@@ -65,17 +65,18 @@ int64_t DivRoundHalfEven(int64_t numerator, int64_t denominator) {
   return q;
 }
 
+LineView NextLine(std::string_view& rest, bool loneCr) {
+  size_t end = std::min(rest.find_first_of(loneCr ? "\r\n" : "\n"), rest.size());
+  const size_t after = end == rest.size() ? end : end + (rest.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  if (!loneCr && end > 0 && rest[end - 1] == '\r') --end;
+  const LineView line{rest.substr(0, end), rest.substr(end, after - end)};
+  rest.remove_prefix(after);
+  return line;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text, bool loneCr) {
   std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = std::min(text.find_first_of(loneCr ? "\r\n" : "\n", start), text.size());
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    if (!loneCr && line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-  }
+  while (!text.empty()) lines.push_back(NextLine(text, loneCr).text);
   return lines;
 }
 

@@ -36,9 +36,19 @@ std::string IntToStr(int32_t v);
 // denominator must be positive.
 int64_t DivRoundHalfEven(int64_t numerator, int64_t denominator);
 
-// The lines of a text, without their ends. A line ends at LF or CR LF, and
-// with loneCr also at a lone CR; without it a CR before LF or the text's end
-// is the line end's. A text that ends with a line end has no empty line after it.
+// One line of a text and its own end; text + eol are the line's exact bytes.
+struct LineView {
+  std::string_view text;
+  std::string_view eol;  // "" for a last line without an end
+};
+
+// Takes the first line off rest. A line ends at LF or CR LF, and with loneCr
+// also at a lone CR; without it a CR before LF or the text's end is the line
+// end's. Callers stop when rest is empty, so a text that ends with a line end
+// has no empty line after it.
+LineView NextLine(std::string_view& rest, bool loneCr);
+
+// The lines of a text as NextLine splits them, without their ends.
 std::vector<std::string_view> SplitLines(std::string_view text, bool loneCr);
 
 // The text without the bytes of set at its ends, or at its end only.

@@ -238,11 +238,9 @@ std::string WithDefaultApplication(const std::string& mimeapps, const std::strin
   const std::string entry = prefix + desktopId;
 
   std::vector<std::string> lines;
-  for (size_t pos = 0; pos < mimeapps.size();) {
-    const size_t nl = mimeapps.find('\n', pos);
-    const size_t end = nl == std::string::npos ? mimeapps.size() : nl + 1;
-    lines.push_back(mimeapps.substr(pos, end - pos));
-    pos = end;
+  for (std::string_view rest = mimeapps; !rest.empty();) {
+    const LineView line = NextLine(rest, false);
+    lines.push_back(std::string(line.text).append(line.eol));
   }
   if (!lines.empty() && lines.back().back() != '\n') lines.back() += '\n';
   // An earlier "remove from this type" of ours would hide the entry from every list.

@@ -129,19 +129,11 @@ Document::Document(std::string_view data) {
     bom_ = kBom;
     data.remove_prefix(kBom.size());
   }
-  size_t pos = 0;
-  while (pos < data.size()) {
+  while (!data.empty()) {
+    const LineView view = NextLine(data, true);
     Line line;
-    const size_t br = data.find_first_of("\r\n", pos);
-    if (br == std::string_view::npos) {
-      line.text = data.substr(pos);
-      pos = data.size();
-    } else {
-      const size_t len = data.compare(br, 2, "\r\n") == 0 ? 2 : 1;
-      line.text = data.substr(pos, br - pos);
-      line.eol = data.substr(br, len);
-      pos = br + len;
-    }
+    line.text = view.text;
+    line.eol = view.eol;
     if (eol_.empty()) eol_ = line.eol;
     Classify(line);
     if (line.kind == Line::kSection) {

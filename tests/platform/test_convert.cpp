@@ -67,6 +67,24 @@ TEST(SplitLines, EndsLinesAtLfAndCrLfAndALoneCrOnlyWhenAsked) {
   EXPECT_EQ(SplitLines("", false), Lines{});
 }
 
+// A profile or mimeapps file is written back byte for byte: every line keeps its own end.
+TEST(NextLine, KeepsEachLinesOwnEnd) {
+  using Views = std::vector<std::string_view>;
+  auto split = [](std::string_view rest, bool loneCr) {
+    Views parts;
+    while (!rest.empty()) {
+      const LineView line = NextLine(rest, loneCr);
+      parts.insert(parts.end(), {line.text, line.eol});
+    }
+    return parts;
+  };
+  EXPECT_EQ(split("a\r\nb\rc\n\nd\r", true),
+            (Views{"a", "\r\n", "b", "\r", "c", "\n", "", "\n", "d", "\r"}));
+  EXPECT_EQ(split("a\r\nb\rc\n\nd\r", false),
+            (Views{"a", "\r\n", "b\rc", "\n", "", "\n", "d", "\r"}));
+  EXPECT_EQ(split("a\n\r\r\nb", false), (Views{"a", "\n", "\r", "\r\n", "b", ""}));
+}
+
 TEST(Errors, MessagesCarryTheirSubject) {
   EXPECT_STREQ(EIniFileException("/x/jazyk.ini").what(), "Unable to write to /x/jazyk.ini");
   EXPECT_STREQ(EListError(0).what(), "List index out of bounds (0)");
