@@ -16,6 +16,8 @@ PACKAGES=(
   libchm-dev fp-utils
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev clang libclang-rt-14-dev python3-pil
+  # the tests' own https server
+  libssl-dev
   # the faces that stand in for the screens' "Comic Sans MS" and "MS Sans Serif"
   fonts-comic-neue fonts-urw-base35
   # running and looking at the program

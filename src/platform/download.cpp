@@ -52,7 +52,20 @@ struct EasyDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
 
+std::mutex certificatesLock;
+std::string certificates;  // guarded by certificatesLock
+
+std::string Certificates() {
+  const std::lock_guard<std::mutex> lock(certificatesLock);
+  return certificates;
+}
+
 }  // namespace
+
+void SetDownloadCertificates(const std::string& pemFile) {
+  const std::lock_guard<std::mutex> lock(certificatesLock);
+  certificates = pemFile;
+}
 
 const char* RedirectProtocols(const std::string& url) {
   // What came over https must not be handed over in the clear on its way.
@@ -96,6 +109,8 @@ bool DownloadUrlToFile(const std::string& url, const std::string& path, const Do
       set(CURLOPT_URL, address.c_str());
       set(CURLOPT_PROTOCOLS_STR, "http,https");
       set(CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(address));
+      const std::string trusted = Certificates();
+      if (!trusted.empty()) set(CURLOPT_CAINFO, trusted.c_str());
       // A server that announces a larger body is refused before it sends it.
       if (limits.maxBytes != 0) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
       set(CURLOPT_FOLLOWLOCATION, 1L);
@@ -125,6 +140,13 @@ bool DownloadUrlToFile(const std::string& url, const std::string& path, const Do
       }
       if (code != CURLE_OK) {
         why = detail[0] ? detail : curl_easy_strerror(code);
+        // libcurl names only the protocol; the address that was asked for does
+        // not show that it was where a redirect led.
+        long redirects = 0;
+        if (code == CURLE_UNSUPPORTED_PROTOCOL && curl_easy_getinfo(c, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK &&
+            redirects > 0) {
+          why = "the redirect was not followed: " + why;
+        }
         return false;
       }
       long status = 0;

@@ -30,4 +30,9 @@ bool DownloadUrlToFile(const std::string& url, const std::string& path, const Do
 // The protocols a redirect may lead to from this URL: only https from https.
 const char* RedirectProtocols(const std::string& url);
 
+// For tests, whose https server has a certificate of their own: the file of
+// certificates (PEM) that https servers are checked against instead of the
+// system's. Empty, as it starts: the system's.
+void SetDownloadCertificates(const std::string& pemFile);
+
 }  // namespace platform

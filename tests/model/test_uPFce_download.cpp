@@ -178,5 +178,35 @@ TEST(Download, AnHttpsAddressIsNeverFollowedToPlainHttp) {
   EXPECT_FALSE(platform::DownloadUrlToFile(server.Url("/inf.dat"), dir.File("inf.dat"), {2, 2, 2, 0}, &reason));
   EXPECT_EQ(server.Requests(), 1);
   EXPECT_NE(reason.find("ftp"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("redirect"), std::string::npos) << reason;
   EXPECT_FALSE(std::filesystem::exists(dir.File("inf.dat")));
+}
+
+// The https rule on a real transfer: a loopback https server that the
+// download trusts answers with a redirect to plain http.
+TEST(Download, AnHttpsServerIsNotFollowedToPlainHttp) {
+  HttpServer secure(HttpServer::Scheme::Https), plain;
+  plain.On("/inf.dat", HttpServer::Ok(kBody));
+  secure.On("/inf.dat", HttpServer::Ok(kBody));
+  secure.On("/moved", HttpServer::Status("302 Found", "Location: " + plain.Url("/inf.dat") + "\r\n", ""));
+  TempDir dir;
+  std::string reason;
+  // Without its certificate among the trusted ones the server itself is refused.
+  EXPECT_FALSE(platform::DownloadUrlToFile(secure.Url("/inf.dat"), dir.File("inf.dat"), {2, 2, 2, 0}, &reason));
+  EXPECT_EQ(secure.Requests(), 0) << reason;
+
+  platform::SetDownloadCertificates(secure.CertificateFile());
+  EXPECT_TRUE(platform::DownloadUrlToFile(secure.Url("/inf.dat"), dir.File("inf.dat"), {2, 2, 2, 0}, &reason))
+      << reason;
+  EXPECT_EQ(ReadBytes(dir.File("inf.dat")), kBody);
+
+  const std::string target = dir.File("moved.dat");
+  EXPECT_FALSE(platform::DownloadUrlToFile(secure.Url("/moved"), target, {2, 2, 2, 0}, &reason));
+  platform::SetDownloadCertificates("");
+  EXPECT_EQ(secure.Requests(), 2);
+  EXPECT_EQ(plain.Requests(), 0);
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+  EXPECT_NE(reason.find("redirect"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("\"http\""), std::string::npos) << reason;
 }

@@ -2,12 +2,15 @@
 // A small HTTP server on 127.0.0.1 that a test starts itself. It answers one
 // connection at a time with the raw response set for the path, and 404 for
 // any other path. A stalling response is sent and then the connection is held
-// open, saying nothing more, until the client gives up.
+// open, saying nothing more, until the client gives up. An https server has a
+// certificate of its own for 127.0.0.1, made when it starts; a client trusts
+// it through CertificateFile().
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,7 +29,9 @@ class HttpServer {
     std::function<void()> onRequest = nullptr;
   };
 
-  HttpServer();
+  enum class Scheme { Http, Https };
+
+  explicit HttpServer(Scheme scheme = Scheme::Http);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -34,6 +39,8 @@ class HttpServer {
   void On(const std::string& path, Response response);
   std::string Url(const std::string& path) const;
   int Requests() const { return requests_; }
+  // The server's certificate (PEM); "" for http.
+  std::string CertificateFile() const;
 
   // 200 with the body.
   static Response Ok(const std::string& body);
@@ -48,6 +55,8 @@ class HttpServer {
   void Serve();
   void Answer(int client);
 
+  struct Tls;
+  std::unique_ptr<Tls> tls_;
   int listener_ = -1;
   uint16_t port_ = 0;
   std::thread thread_;
