@@ -227,7 +227,7 @@ std::string TForm1::NameRefused(const std::string& name) const {
   // Compared as a table of either encoding compares its sections.
   for (int c = 1; c < StringGrid1->ColCount(); ++c) {
     if (platform::profile::SameName(StringGrid1->Cells(c, 0), name) ||
-        platform::profile::SameName(StringGrid1->CellsUtf8(c, 0), platform::Cp1250ToUtf8(name))) {
+        platform::profile::SameName(StringGrid1->CellsUtf8(c, 0), platform::Cp1250ToUtf8(name), true)) {
       return Cp1250("Jazyk „") + StringGrid1->Cells(c, 0) + Cp1250("“ už tabulka má. Jméno „") + name +
              Cp1250("“ by se uložilo do jeho sekce, protože se jména jazyků porovnávají bez ohledu na velká a malá "
                     "písmena a na mezery na začátku a na konci.");

@@ -24,9 +24,31 @@ std::string_view Trim(std::string_view s) { return TrimOf(s, " \t\r\v\f"); }
 // Names and values are C strings to the callers: a zero byte ends them.
 std::string_view CutAtNul(std::string_view s) { return s.substr(0, s.find('\0')); }
 
-std::string Fold(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(Cp1250Lower(static_cast<unsigned char>(c)));
+// Names compared without regard to case. In a UTF-8 table each letter is
+// folded whole, as its code page 1250 form would be: folding its bytes one by
+// one would make "ž" and "ż" one name and keep "Č" and "č" apart.
+std::string Fold(std::string_view s, bool utf8) {
+  std::string out;
+  out.reserve(s.size());
+  if (!utf8) {
+    for (const char c : s) out += static_cast<char>(Cp1250Lower(static_cast<unsigned char>(c)));
+    return out;
+  }
+  for (size_t i = 0; i < s.size();) {
+    char32_t u = 0;
+    const size_t n = Utf8Sequence(s, i, u);
+    if (n == 0) {
+      out += s[i++];
+      continue;
+    }
+    const char c = UnicodeToCp1250(u);
+    if (c != '?' || u == U'?') {
+      AppendUtf8(out, Cp1250ToUnicode(Cp1250Lower(static_cast<unsigned char>(c))));
+    } else {
+      out.append(s.substr(i, n));
+    }
+    i += n;
+  }
   return out;
 }
 
@@ -35,10 +57,11 @@ std::string Fold(std::string_view s) {
 // whole ends the list, so no cut name is ever handed out.
 class NameList {
  public:
+  explicit NameList(bool utf8) : utf8_(utf8) {}
   bool Add(std::string_view name) {
     if (full_) return false;
     if (name.empty()) return true;  // an empty name would end a terminated list early
-    if (!seen_.insert(Fold(name)).second) return true;
+    if (!seen_.insert(Fold(name, utf8_)).second) return true;
     if (used_ + name.size() + 1 > ProfileFile::kListBufferSize - 1) {
       full_ = true;
       return false;
@@ -54,6 +77,7 @@ class NameList {
   std::unordered_set<std::string> seen_;
   size_t used_ = 0;
   bool full_ = false;
+  bool utf8_;
 };
 
 // A file that exists but cannot be read must not be replaced by what little
@@ -176,13 +200,13 @@ void Document::Classify(Line& line) {
 void Document::Index() {
   sectionIndex_.clear();
   for (size_t i = 0; i < sections_.size(); ++i) {
-    sectionIndex_.try_emplace(Fold(sections_[i].header.Name()), i);
+    sectionIndex_.try_emplace(Fold(sections_[i].header.Name(), Utf8()), i);
     sections_[i].indexed = false;
   }
 }
 
 const Document::Section* Document::Find(std::string_view section) const {
-  const auto it = sectionIndex_.find(Fold(section));
+  const auto it = sectionIndex_.find(Fold(section, Utf8()));
   return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
@@ -190,11 +214,11 @@ std::optional<size_t> Document::FindKey(const Section& s, std::string_view key) 
   if (!s.indexed) {
     s.keys.clear();
     for (size_t i = 0; i < s.body.size(); ++i) {
-      if (s.body[i].kind == Line::kKey) s.keys.try_emplace(Fold(s.body[i].Name()), i);
+      if (s.body[i].kind == Line::kKey) s.keys.try_emplace(Fold(s.body[i].Name(), Utf8()), i);
     }
     s.indexed = true;
   }
-  const auto it = s.keys.find(Fold(key));
+  const auto it = s.keys.find(Fold(key, Utf8()));
   if (it == s.keys.end()) return std::nullopt;
   return it->second;
 }
@@ -226,10 +250,12 @@ std::string Document::Decoded(std::string_view text) const {
   return Utf8() ? Utf8ToCp1250(text) : std::string(text);
 }
 
-bool SameName(std::string_view a, std::string_view b) { return Fold(OneLine(a, true)) == Fold(OneLine(b, true)); }
+bool SameName(std::string_view a, std::string_view b, bool utf8) {
+  return Fold(OneLine(a, true), utf8) == Fold(OneLine(b, true), utf8);
+}
 
 std::vector<std::string> Document::Sections() const {
-  NameList names;
+  NameList names(Utf8());
   for (const Section& s : sections_) {
     if (!names.Add(s.header.Name())) break;
   }
@@ -237,7 +263,7 @@ std::vector<std::string> Document::Sections() const {
 }
 
 std::vector<std::string> Document::Keys(std::string_view section) const {
-  NameList names;
+  NameList names(Utf8());
   if (const Section* s = Find(Trim(section))) {
     for (const Line& l : s->body) {
       if (l.kind == Line::kKey && !names.Add(l.Name())) break;
@@ -263,7 +289,7 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
   }
   const std::string text = OneLine(value, false);
 
-  const auto found = sectionIndex_.find(Fold(sectionName));
+  const auto found = sectionIndex_.find(Fold(sectionName, Utf8()));
   if (found != sectionIndex_.end()) {
     Section& s = sections_[found->second];
     if (auto i = FindKey(s, keyName)) {
@@ -288,7 +314,7 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
     Classify(line);
     s.body.insert(s.body.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
     // Only blank lines follow the new one, so no key's place moved.
-    if (s.indexed) s.keys.try_emplace(Fold(keyName), at);
+    if (s.indexed) s.keys.try_emplace(Fold(keyName, Utf8()), at);
     return;
   }
 
@@ -317,25 +343,25 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
   Classify(line);
   s.body.push_back(std::move(line));
   sections_.push_back(std::move(s));
-  sectionIndex_.try_emplace(Fold(sectionName), sections_.size() - 1);
+  sectionIndex_.try_emplace(Fold(sectionName, Utf8()), sections_.size() - 1);
 }
 
 bool Document::Erase(std::string_view section) {
-  const std::string folded = Fold(OneLine(section, true));
+  const std::string folded = Fold(OneLine(section, true), Utf8());
   const size_t before = sections_.size();
-  std::erase_if(sections_, [&](const Section& s) { return Fold(s.header.Name()) == folded; });
+  std::erase_if(sections_, [&](const Section& s) { return Fold(s.header.Name(), Utf8()) == folded; });
   if (sections_.size() == before) return false;
   Index();
   return true;
 }
 
 bool Document::EraseKey(std::string_view section, std::string_view key) {
-  const auto found = sectionIndex_.find(Fold(OneLine(section, true)));
+  const auto found = sectionIndex_.find(Fold(OneLine(section, true), Utf8()));
   if (found == sectionIndex_.end()) return false;
   Section& s = sections_[found->second];
-  const std::string folded = Fold(OneLine(key, true));
+  const std::string folded = Fold(OneLine(key, true), Utf8());
   const size_t before = s.body.size();
-  std::erase_if(s.body, [&](const Line& l) { return l.kind == Line::kKey && Fold(l.Name()) == folded; });
+  std::erase_if(s.body, [&](const Line& l) { return l.kind == Line::kKey && Fold(l.Name(), Utf8()) == folded; });
   s.indexed = false;
   return s.body.size() != before;
 }

@@ -193,8 +193,9 @@ class Document {
 };
 
 // Whether two section (or key) names are one to the reads and writes: blanks
-// around them and letter case do not count.
-bool SameName(std::string_view a, std::string_view b);
+// around them and letter case do not count. utf8: the names are UTF-8, as in a
+// table that starts with the byte-order mark.
+bool SameName(std::string_view a, std::string_view b, bool utf8 = false);
 
 std::string ReadValue(std::string_view data, std::string_view section, std::string_view key, std::string_view def);
 // The bytes without the section; nullopt when the data has no such section.

@@ -330,6 +330,14 @@ TEST(ProfileRead, AByteOrderMarkAtTheStartIsReadPastAndKeptAndMakesTheFileUtf8) 
   WriteBytes(path, "\xEF\xBB\xBF");
   ini.WriteString("A", "K", "v");
   EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF[A]\r\nK=v\r\n");
+  // Case is folded letter by letter, as in a code page 1250 file: "Už" and
+  // "Uż" are two languages, "[Čeština]" is found as "čeština".
+  WriteBytes(path, "\xEF\xBB\xBF[U\xC5\xBE]\r\na=1\r\n[U\xC5\xBC]\r\nb=2\r\n[\xC4\x8C" "e\xC5\xA1tina]\r\nc=3\r\n");
+  EXPECT_EQ(ini.ReadSections().size(), 3u);
+  EXPECT_EQ(ini.ReadString("U\x9E", "b", "-"), "-");
+  EXPECT_EQ(ini.ReadString("\xE8" "e\x9Atina", "c", "-"), "3");
+  EXPECT_FALSE(profile::SameName("U\xC5\xBE", "U\xC5\xBC", true));
+  EXPECT_TRUE(profile::SameName(" \xC4\x8C ", "\xC4\x8D", true));
 }
 
 TEST(ProfileDocument, ManyWritesInOneDocumentLeaveWhatOneByOneWouldHave) {
