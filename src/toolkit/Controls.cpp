@@ -377,12 +377,7 @@ void TEdit::SetMaxLength(int length) { setMaxLength(length > 0 ? length : INT_MA
 void TEdit::SetPathText(bool on) {
   const std::string kept = Text();
   pathText_ = on;
-  if (on) {
-    delete validator();
-    setValidator(nullptr);
-  } else {
-    setValidator(new Cp1250Validator(this));
-  }
+  SetKeepAllLetters(on);
   SetText(kept);
 }
 
