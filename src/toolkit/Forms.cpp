@@ -273,11 +273,12 @@ QPoint Inside(const QRect& outer, const QRect& area) {
 
 void TForm::PlaceOnScreen() {
   if (position_ == TPosition::poDesigned) return;
+  QScreen* s = TargetScreen();
   QRect area;
   TForm* main = MainForm();
   if (position_ != TPosition::poScreenCenter && main && main != this && main->isVisible()) {
     area = main->frameGeometry();
-  } else if (QScreen* s = TargetScreen()) {
+  } else if (s) {
     area = s->availableGeometry();
   } else {
     return;
@@ -286,7 +287,7 @@ void TForm::PlaceOnScreen() {
   const QMargins frame = Frame();
   const QSize outer(width() + frame.left() + frame.right(), height() + frame.top() + frame.bottom());
   QRect placed(QPoint(area.center().x() - outer.width() / 2, area.center().y() - outer.height() / 2), outer);
-  if (QScreen* s = TargetScreen()) placed.moveTopLeft(Inside(placed, s->availableGeometry()));
+  if (s) placed.moveTopLeft(Inside(placed, s->availableGeometry()));
   // The client area's corner is set, not the frame's: how move() places the
   // frame of a window not yet mapped depends on what Qt last knew of it.
   setGeometry(QRect(placed.topLeft() + QPoint(frame.left(), frame.top()), size()));
