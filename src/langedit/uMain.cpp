@@ -58,7 +58,6 @@ TForm1::TForm1() : TForm("Form1") {
   setTabOrder(bUlozit, bPridatJazyk);
   setTabOrder(bPridatJazyk, Edit1);
   setTabOrder(Edit1, Button1);
-  FormCreate();
 }
 
 void TForm1::FormCreate() {
