@@ -160,6 +160,10 @@ class TPrintAction {
  private:
   void Measure();
   THeading Heading(const std::string& suffix) const;
+  THeading AnswerKeyHeading(int variant) const {
+    return Heading(" (" + LangText("VarC") + ": " + std::to_string(variant) + " - " + LangText("Odpovedi") + ")");
+  }
+  THeading SummaryHeading() const { return Heading(" (" + LangText("Odpovedi") + ")"); }
   // The room under a job's heading on an empty page.
   int Room(const THeading& heading) const { return page_.Bottom - page_.T - heading.height; }
   // The question's text and answers at a scale of the fonts, with the picture
@@ -219,10 +223,7 @@ void TPrintAction::Measure() {
     widest = std::max(widest, SirkaTextu("W", *font));
     tallest = std::max(tallest, VyskaTextu("W", *font));
   }
-  const int room =
-      std::min(Room(Heading(" (" + LangText("VarC") + ": " + std::to_string(settings_.Variants) + " - " +
-                            LangText("Odpovedi") + ")")),
-               Room(Heading(" (" + LangText("Odpovedi") + ")")));
+  const int room = std::min(Room(AnswerKeyHeading(settings_.Variants)), Room(SummaryHeading()));
   if (page_.W - page_.N - page_.A < widest || room < tallest) throw platform::Exception(LangText("OkrajeBezMista"));
 }
 
@@ -331,8 +332,7 @@ void TPrintAction::QuestionPaper(int variant) {
 
 void TPrintAction::AnswerKey(int variant, std::string& key) {
   const bool sheet = settings_.AnswerSheets;
-  const THeading heading =
-      Heading(" (" + LangText("VarC") + ": " + std::to_string(variant) + " - " + LangText("Odpovedi") + ")");
+  const THeading heading = AnswerKeyHeading(variant);
   int y = page_.T;
   if (sheet) {
     Printer().Copies = 1;
@@ -360,7 +360,7 @@ void TPrintAction::AnswerKey(int variant, std::string& key) {
 }
 
 void TPrintAction::Summary() {
-  const THeading heading = Heading(" (" + LangText("Odpovedi") + ")");
+  const THeading heading = SummaryHeading();
   Printer().BeginDoc();
   int y = page_.T;
   HeadingLines(heading, y);
