@@ -26,29 +26,13 @@ std::string_view CutAtNul(std::string_view s) { return s.substr(0, s.find('\0'))
 
 // Names compared without regard to case. In a UTF-8 table each letter is
 // folded whole, as its code page 1250 form would be: folding its bytes one by
-// one would make "ž" and "ż" one name and keep "Č" and "č" apart.
+// one would make "ž" and "ż" one name and keep "Č" and "č" apart. The path
+// text is that form, with what the code page cannot hold kept as an escape,
+// so lowering it byte by byte joins no two names that differ in more than
+// case (no letter lowers to the escape byte).
 std::string Fold(std::string_view s, bool utf8) {
-  std::string out;
-  out.reserve(s.size());
-  if (!utf8) {
-    for (const char c : s) out += static_cast<char>(Cp1250Lower(static_cast<unsigned char>(c)));
-    return out;
-  }
-  for (size_t i = 0; i < s.size();) {
-    char32_t u = 0;
-    const size_t n = Utf8Sequence(s, i, u);
-    if (n == 0) {
-      out += s[i++];
-      continue;
-    }
-    const char c = UnicodeToCp1250(u);
-    if (c != '?' || u == U'?') {
-      AppendUtf8(out, Cp1250ToUnicode(Cp1250Lower(static_cast<unsigned char>(c))));
-    } else {
-      out.append(s.substr(i, n));
-    }
-    i += n;
-  }
+  std::string out = utf8 ? PathText(s) : std::string(s);
+  for (char& c : out) c = static_cast<char>(Cp1250Lower(static_cast<unsigned char>(c)));
   return out;
 }
 

@@ -338,6 +338,9 @@ TEST(ProfileRead, AByteOrderMarkAtTheStartIsReadPastAndKeptAndMakesTheFileUtf8) 
   EXPECT_EQ(ini.ReadString("\xE8" "e\x9Atina", "c", "-"), "3");
   EXPECT_FALSE(profile::SameName("U\xC5\xBE", "U\xC5\xBC", true));
   EXPECT_TRUE(profile::SameName(" \xC4\x8C ", "\xC4\x8D", true));
+  // Letters beyond the code page keep their case; those beside them still fold.
+  EXPECT_FALSE(profile::SameName("\xD0\xAF", "\xD1\x8F", true));
+  EXPECT_TRUE(profile::SameName("\xC5\xBB\xD0\xAF\xFF", "\xC5\xBC\xD0\xAF\xFF", true));
 }
 
 TEST(ProfileDocument, ManyWritesInOneDocumentLeaveWhatOneByOneWouldHave) {
