@@ -222,7 +222,7 @@ void RemoveLeftovers(const std::string& dir) {
   ::closedir(d);
 }
 
-// Makes the new name durable: the folder's entry is on disk once this returns.
+// The fsync of every save; tests put their own in (SetSyncFunction).
 SyncFunction& SyncSeam() {
   static SyncFunction sync;
   return sync;
@@ -230,6 +230,7 @@ SyncFunction& SyncSeam() {
 
 int Sync(int fd) { return SyncSeam() ? SyncSeam()(fd) : ::fsync(fd); }
 
+// Makes the new name durable: the folder's entry is on disk once this returns.
 void SyncDir(const std::string& dir, const std::string& shown) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw EInOutError::FromErrno(shown, errno);
